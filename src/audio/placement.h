@@ -1,0 +1,21 @@
+// The field in 3D sound: facing, listener orientation, the music one cell
+// behind the player, the locator one cell towards its box, and loudness by
+// distance.
+#pragma once
+
+#include "audio/sound_entry.h"
+
+struct Vec3f {
+  float x = 0, y = 0, z = 0;
+};
+extern Vec3f FacingVector;  // unit vector in the field plane, z = 0
+
+// Puts a table sound at cell (x, y): (3x, 3y, -1), applied at once.
+void PlaceAt(Sound3D& sound, float x, float y);
+
+void RotateFacing(float angle);
+void UpdateListenerOrientation();
+void PlaceMusic(float angle);
+void PlaceLocator();
+void UpdateAmmoBoxVolumes();
+void UpdateActionMusicVolume();

@@ -1,0 +1,19 @@
+// One-shot cues, stopping, ducking.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/sound_entry.h"
+#include "shell/game_state.h"
+
+extern Sound2D OneShotSound;  // the single buffer of one-shot cues
+
+void PlaySound(const std::string& fileName, uint8_t wait);    // wait = 1 blocks, yielding
+void PlaySoundHi(const std::string& fileName, uint8_t wait);  // the same, stereo size hint
+Flag IsOneShotPlaying();
+void StopSound(Sound2D& sound);
+void StopSound(Sound3D& sound);
+void StopAllSounds();
+void RestoreMusicVolume();
+void DuckMusic();

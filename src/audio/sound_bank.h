@@ -1,0 +1,45 @@
+// The sound table: every sound loaded once at start-up, and the three
+// procedures that make a buffer from a file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/sound_entry.h"
+#include "platform/sound.h"
+
+extern Sound3D LocatorSound;
+extern Sound2D FootstepSounds[4];
+extern Sound2D ShotgunFireSound;
+extern Sound3D HorseSound;
+extern Sound2D RainLoopSound;
+extern Sound2D VoicesSound;
+extern Sound3D ThunderSounds[3];
+extern Sound3D MusicSounds[2];  // indexed by MusicTrack
+extern Sound3D ZombieWalkSound;
+extern Sound3D ZombieDeathSound;
+extern Sound3D ZombieHowlSounds[4];
+extern Sound3D ZombieHitSounds[2];
+extern Sound3D ZombieVocalSounds[2];
+extern Sound3D BossAttackSound;
+extern Sound3D BossAppearSound;
+extern Sound3D BossDisappearSound;
+extern Sound3D BossDeathSound;
+extern Sound3D BossInjuredSounds[2];
+extern Sound3D MenuMusic;
+
+// The one description record every creation fills before it creates.
+extern platform::BufferDescription BufferDesc;
+
+void CreateSoundBuffer3D(Sound3D& entry, const std::string& fileName);
+void CreateSoundBuffer3D44k(Sound3D& entry, const std::string& fileName);
+void CreateSoundBuffer(Sound2D& entry, const std::string& fileName);
+void LoadSounds();
+
+// The program's folder + "/" + fileName; where that exact name is missing, a
+// case-insensitive match in the same folder. Never leaves the folder.
+std::string SoundFilePath(const std::string& fileName);
+
+// Every file the game can read, as relative names: the table, the one-shot
+// cues, the announcer's words and the menu prompts.
+const std::vector<std::string>& GameSoundFiles();

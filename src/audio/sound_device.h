@@ -1,0 +1,15 @@
+// The sound device, its primary buffer and the one listener, opened once.
+#pragma once
+
+#include <memory>
+
+#include "platform/sound.h"
+
+extern std::unique_ptr<platform::SoundDevice> SoundDevice;
+extern std::unique_ptr<platform::PrimaryBuffer> PrimaryBuffer;
+extern platform::Listener* Listener;
+extern platform::DeviceCaps DeviceCaps;
+
+void InitSound();
+// Refills DeviceCaps and shows its hardware 3D buffer figure in txtCaps.
+void RefreshDeviceCaps();

@@ -1,0 +1,4 @@
+// The boss's state machine.
+#pragma once
+
+void UpdateBoss();

@@ -1,0 +1,49 @@
+// The root of the platform layer: everything the game needs from the machine.
+// Game code reaches the world only through Current(); main() installs the real
+// backends and tests install the fake one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace platform {
+
+using EventReceiver = std::function<void(int32_t eventId)>;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Sound for the default output; throws Error when there is none.
+  virtual std::unique_ptr<SoundDevice> CreateSoundDevice() = 0;
+  virtual std::unique_ptr<InputService> CreateInputService() = 0;
+  // Registers a receiver of input notifications; returns the event handle
+  // that a device signals. The receiver runs inside DoEvents.
+  virtual int32_t CreateEvent(EventReceiver receiver) = 0;
+
+  // Creates the one window on first call (later calls return the same one).
+  virtual Window& CreateMainWindow(const WindowSpec& spec) = 0;
+
+  // The yield: processes pending window and input events (running event
+  // receivers). May wait for about a millisecond when nothing is pending.
+  // Ends the program when the window has been closed or the process was
+  // asked to stop.
+  virtual void DoEvents() = 0;
+  virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+  [[noreturn]] virtual void EndProgram(int status) = 0;
+
+  virtual uint32_t TickCount() = 0;           // milliseconds, wraps at 2^32
+  virtual double SecondsSinceMidnight() = 0;  // the time of day, with fraction
+  virtual std::string ExecutableFolder() = 0;  // no trailing '/'
+};
+
+Platform& Current();
+void Install(Platform* platform);  // not owned; nullptr uninstalls
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// The dispatcher loop: each pass enters one place; a Transition ends it and
+// names the next.
+#include "shell/dispatcher.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "game/game_flow.h"
+#include "menu/main_menu.h"
+
+namespace {
+uintptr_t stackMark = 0;
+uint64_t transitions = 0;
+
+void Enter(Place place) {
+  volatile char here = 0;
+  stackMark = reinterpret_cast<uintptr_t>(&here);
+  switch (place) {
+    case Place::Menu:
+      MainMenuLoop();
+      break;
+    case Place::Level:
+      RunLevelPlace();
+      break;
+  }
+}
+}  // namespace
+
+void GoTo(Place to) { throw Transition{to}; }
+
+void RunDispatcher(Place first) {
+  Place next = first;
+  for (;;) {
+    try {
+      Enter(next);
+      return;  // a place that simply returns ends the game's run like an error would
+    } catch (const Transition& t) {
+      next = t.to;
+      ++transitions;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillmarsh: the game stopped after an error: %s\n", e.what());
+      return;
+    }
+  }
+}
+
+uintptr_t DispatcherStackMark() { return stackMark; }
+uint64_t DispatcherTransitions() { return transitions; }

@@ -1,0 +1,26 @@
+// One dispatcher at the top runs the game's places (the menu, a level).
+// A transition deep inside a place (a shot that kills the last zombie, an
+// Escape, a game over) is a request that unwinds to the dispatcher at once,
+// so the abandoned loop does no further work and the stack stays flat.
+#pragma once
+
+#include <cstdint>
+
+enum class Place : uint8_t { Menu, Level };
+
+// Thrown by GoTo; deliberately not a std::exception, so no error trap sees it.
+struct Transition {
+  Place to;
+};
+
+[[noreturn]] void GoTo(Place to);
+
+// Runs places starting with `first` until an error that nothing trapped ends
+// it (one line on standard error); then returns. Ending the program passes
+// straight through.
+void RunDispatcher(Place first);
+
+// For tests: the stack address at the latest entry into a place, and the
+// number of transitions taken so far.
+uintptr_t DispatcherStackMark();
+uint64_t DispatcherTransitions();

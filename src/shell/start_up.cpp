@@ -1,0 +1,62 @@
+// Start-up: the status window, sound, input and the player, then the menu.
+#include "shell/start_up.h"
+
+#include <algorithm>
+
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "game/movement.h"
+#include "input/input_devices.h"
+#include "menu/main_menu.h"
+#include "platform/platform.h"
+#include "shell/dispatcher.h"
+#include "shell/game_state.h"
+#include "shell/status_window.h"
+
+namespace {
+
+// One mud patch, 10 cells wide and 8 tall, row by row: 2 mud, 0 ground.
+constexpr uint8_t kMudPatch[80] = {
+    0, 0, 2, 2, 2, 2, 2, 0, 0, 0,  //
+    0, 2, 2, 2, 2, 2, 2, 2, 2, 0,  //
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  //
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  //
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  //
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  //
+    0, 2, 2, 0, 2, 2, 2, 2, 0, 0,  //
+    0, 0, 0, 0, 0, 2, 2, 0, 0, 0,  //
+};
+
+constexpr int32_t kFirstThunderMs = 3000;
+
+}  // namespace
+
+void InitGame() {
+  frmQuillmarsh::Show();
+  InitSound();
+  InitInput();
+  ResetPlayer();
+  std::copy(std::begin(kMudPatch), std::end(kMudPatch), MudTemplate);
+}
+
+void StartMenu() {
+  CreateSoundBuffer3D44k(MenuMusic, "music/menu.wav");
+  const int32_t now = AsTick(platform::Current().TickCount());
+  MenuMusicStepTime = now;
+  AmbientLastTick = now;
+  AmbientInterval = kFirstThunderMs;
+  RunDispatcher(Place::Menu);
+}
+
+void ResetPlayer() {
+  PlayerX = 25.0f;
+  PlayerY = 25.0f;
+  ShellsSpare = 0;
+  ShellsLoaded = 8;
+  PlayerLives = 3;
+  PlayerHealth = 100;
+  LocatorOn = kFalse;
+  PlayerAngle = 270.0f;
+  AimTolerance = 30;
+  PlacePlayer();
+}

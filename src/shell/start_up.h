@@ -1,0 +1,6 @@
+// Start-up: from launch to the spoken main menu.
+#pragma once
+
+void InitGame();    // status window, sound, input, player, mud template
+void StartMenu();   // menu music and timers, then the game's places run
+void ResetPlayer(); // the player of a new game

@@ -1,0 +1,4 @@
+// PLACEHOLDER: replaced when its subsystem lands.
+#include "zombie/ambience.h"
+
+void UpdateAmbience() {}

@@ -1,0 +1,4 @@
+// Thunder at random intervals near the player.
+#pragma once
+
+void UpdateAmbience();

@@ -1,0 +1,78 @@
+// The WAV reader: good files decode exactly, bad ones are errors, never crashes.
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "platform/wav_file.h"
+
+namespace {
+
+std::vector<uint8_t> GoodFile(int channels = 1, int frames = 100) {
+  platform::PcmSound pcm;
+  pcm.channels = channels;
+  pcm.sampleRate = 22050;
+  for (int i = 0; i < frames * channels; ++i) pcm.samples.push_back(int16_t(i * 37 - 1000));
+  return platform::EncodeWav(pcm);
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+
+TEST(WavFile, RoundTripKeepsEverySample) {
+  const auto bytes = GoodFile(2, 50);
+  const platform::PcmSound pcm = platform::DecodeWav(bytes.data(), bytes.size());
+  EXPECT_EQ(pcm.channels, 2);
+  EXPECT_EQ(pcm.sampleRate, 22050);
+  ASSERT_EQ(pcm.samples.size(), 100u);
+  EXPECT_EQ(pcm.samples[3], int16_t(3 * 37 - 1000));
+  EXPECT_EQ(pcm.MixedToMono().samples.size(), 50u);
+}
+
+TEST(WavFile, MalformedFilesAreErrors) {
+  // Offsets in the canonical 44-byte header: 22 channels, 24 rate, 32 block
+  // align, 34 bits, 20 encoding, 40 data size.
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [](auto& b) { b.clear(); }},
+      {"truncated header", [](auto& b) { b.resize(20); }},
+      {"truncated data", [](auto& b) { b.resize(b.size() - 10); }},
+      {"data larger than file", [](auto& b) { Put32(b, 40, 1u << 30); }},
+      {"zero channels", [](auto& b) { Put16(b, 22, 0); }},
+      {"zero rate", [](auto& b) { Put32(b, 24, 0); }},
+      {"absurd rate", [](auto& b) { Put32(b, 24, 4000000000u); }},
+      {"float encoding", [](auto& b) { Put16(b, 20, 3); }},
+      {"24 bits", [](auto& b) { Put16(b, 34, 24); }},
+      {"not RIFF", [](auto& b) { b[0] = 'X'; }},
+      {"no data", [](auto& b) { Put32(b, 40, 0); b.resize(44); }},
+  };
+  for (const auto& c : cases) {
+    auto bytes = GoodFile();
+    c.damage(bytes);
+    try {
+      platform::DecodeWav(bytes.data(), bytes.size());
+      ADD_FAILURE() << c.name << " decoded";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.code(), platform::kErrBadFormat) << c.name;
+      EXPECT_FALSE(e.description().empty()) << c.name;
+    }
+  }
+}
+
+TEST(WavFile, MissingFileIsFileNotFound) {
+  try {
+    platform::LoadWavFile("/nonexistent/quillmarsh.wav");
+    FAIL();
+  } catch (const platform::Error& e) {
+    EXPECT_EQ(e.code(), platform::kErrFileNotFound);
+  }
+  EXPECT_THROW(platform::LoadWavFile("/tmp"), platform::Error);  // a directory
+}
+
+}  // namespace
