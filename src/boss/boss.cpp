@@ -1,4 +1,117 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// The boss's state machine. Every wait is a comparison with the tick count or
+// with the playing status of the boss's own calls, so a pass never blocks.
 #include "boss/boss.h"
 
-void UpdateBoss() {}
+#include "audio/placement.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "game/game_flow.h"
+#include "game/helpers.h"
+#include "game/movement.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/status_window.h"
+
+namespace {
+
+constexpr int16_t kStrikeReach = 15;     // cells; a strike this far away or more misses
+constexpr double kDamageFactor = 1.5;    // health per cell inside the reach
+constexpr int32_t kRestMs = 3000;        // between two attacks (strictly more)
+constexpr uint8_t kStrikesPerAppearance = 3;
+constexpr int32_t kWaitAfterVanishingLow = 3000, kWaitAfterVanishingHigh = 8000;
+constexpr int kTwipsPerCell = 200;
+
+uint32_t Now() { return platform::Current().TickCount(); }
+
+bool IsPlaying(Sound3D& sound) {
+  return sound.Buffer && (sound.Buffer->GetStatus() & platform::kStatusPlaying) != 0;
+}
+
+// The boss's calls sound from its spot, placed before they start.
+void StartAtBoss(Sound3D& sound) {
+  PlaceAt(sound, Boss.X, Boss.Y);
+  if (sound.Buffer) sound.Buffer->Play(platform::kPlayOnce);
+}
+
+// 1 to 3 cells from the player's cell, the lower side with chance 4 in 10.
+// The spot is deliberately not kept inside the walls.
+float AppearanceCoordinate(float player) {
+  const int32_t p = RoundHalfEven(player);
+  if (RandomInRange(1, 10) < 5) return RandomInRange(p - 3, p - 1);
+  return RandomInRange(p + 1, p + 3);
+}
+
+void Wait() {
+  if (Boss.Shown == kFalse) {
+    if (Elapsed(Now(), Boss.WaitStart) <= Boss.WaitTime) return;
+    Boss.Shown = kTrue;
+    frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Boss appears");
+    Boss.X = AppearanceCoordinate(PlayerX);
+    Boss.Y = AppearanceCoordinate(PlayerY);
+    frmQuillmarsh::SetLeft(frmQuillmarsh::shpBoss, Boss.X * kTwipsPerCell);
+    frmQuillmarsh::SetTop(frmQuillmarsh::shpBoss, Boss.Y * kTwipsPerCell);
+    PlacePlayer();
+    StartAtBoss(BossAppearSound);
+    return;
+  }
+  if (!IsPlaying(BossAppearSound)) Boss.State = kBossAttacking;
+}
+
+void Attack() {
+  if (Boss.AttackStarted == kFalse) {
+    PlacePlayer();
+    StartAtBoss(BossAttackSound);
+    Boss.AttackStarted = kTrue;
+    return;
+  }
+  if (!IsPlaying(BossAttackSound)) Boss.State = kBossStriking;
+}
+
+void Strike() {
+  const int16_t d = GetDistance(
+      static_cast<int16_t>(RoundHalfEven(PlayerX)), static_cast<int16_t>(RoundHalfEven(PlayerY)),
+      static_cast<int16_t>(RoundHalfEven(Boss.X)), static_cast<int16_t>(RoundHalfEven(Boss.Y)));
+  if (d < kStrikeReach) {
+    PlayerHit(static_cast<int16_t>(RoundHalfEven((kStrikeReach - d) * kDamageFactor)));
+    PlaySound("sounds/hurt.wav", 0);
+  }
+  ++Boss.AttackCount;
+  if (Boss.AttackCount < kStrikesPerAppearance) {
+    Boss.State = kBossResting;
+    Boss.RestStart = AsTick(Now());
+    return;
+  }
+  PlacePlayer();
+  StartAtBoss(BossDisappearSound);
+  Boss.State = kBossVanishing;
+}
+
+void Vanish() {
+  if (IsPlaying(BossDisappearSound)) return;
+  Boss.State = kBossWaiting;
+  Boss.Shown = kFalse;
+  Boss.AttackStarted = kFalse;
+  Boss.AttackCount = 0;
+  Boss.WaitTime = RandomInRange(kWaitAfterVanishingLow, kWaitAfterVanishingHigh);
+  Boss.WaitStart = AsTick(Now());
+}
+
+void Rest() {
+  if (Elapsed(Now(), Boss.RestStart) > kRestMs) {
+    Boss.AttackStarted = kFalse;
+    Boss.State = kBossAttacking;
+  }
+}
+
+}  // namespace
+
+void UpdateBoss() {
+  switch (Boss.State) {
+    case kBossWaiting: Wait(); break;
+    case kBossAttacking: Attack(); break;
+    case kBossStriking: Strike(); break;
+    case kBossVanishing: Vanish(); break;
+    case kBossResting: Rest(); break;
+    default: break;
+  }
+}

@@ -1,7 +1,144 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// The boss level's set-up and its pass: keys, ammo boxes, thunder and, once the
+// first boss of the run has had its grace period, the boss itself.
 #include "boss/boss_level.h"
+
+#include "audio/announcer.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "boss/boss.h"
+#include "game/ammo.h"
+#include "game/helpers.h"
+#include "game/movement.h"
+#include "input/input_devices.h"
+#include "input/mouse_handler.h"
+#include "menu/main_menu.h"
+#include "platform/platform.h"
+#include "shell/status_window.h"
+#include "zombie/ambience.h"
 
 Flag BossActive = kFalse;
 int32_t BossActiveStart = 0;
-void SetUpBossLevel() {}
-void BossLevelLoop() {}
+
+namespace {
+
+// The first boss of a run stays quiet this long after its set-up, whatever
+// its own wait says.
+constexpr int32_t kActivationDelayMs = 10000;
+
+constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
+
+uint32_t Now() { return platform::Current().TickCount(); }
+
+void StartLooping(platform::SoundBuffer* buffer) {
+  if (buffer) buffer->Play(platform::kPlayLooping);
+}
+
+// A latched key acts once per press.
+bool Pressed(int code) {
+  if (!KeyDown(code) || KeyLatch[code] != kFalse) return false;
+  KeyLatch[code] = kTrue;
+  return true;
+}
+
+void ArmBoss() {
+  Boss.WaitTime = RandomInRange(2000, 8000);
+  Boss.Health = 1000;
+  Boss.WaitStart = AsTick(Now());
+  BossActiveStart = AsTick(Now());
+  Boss.State = kBossWaiting;
+  Boss.Shown = kFalse;
+  Boss.AttackStarted = kFalse;
+  Boss.AttackCount = 0;
+}
+
+void ShowFigures() {
+  using namespace frmQuillmarsh;
+  // The bearing shown is the one to the zombie's last position, as in the
+  // zombie level; the boss level has no zombie of its own.
+  SetText(txtFacingAngle, AngleToTarget(PlayerX, PlayerY, Zombie.X, Zombie.Y));
+  SetText(txtPlayersAngle, PlayerAngle);
+  SetText(txtRawAngle, RawAngle);
+}
+
+// One pass after the keyboard poll and the Escape test.
+void Pass() {
+  LevelActive = kTrue;
+  RefreshDeviceCaps();
+
+  if (BossActive == kFalse && Elapsed(Now(), BossActiveStart) > kActivationDelayMs)
+    BossActive = kTrue;
+  if (BossActive == kTrue) UpdateBoss();
+
+  CheckAmmoBoxes();
+  UpdateAmmoBoxVolumes();
+  UpdateAmbience();
+
+  if (Pressed(kKeyC)) {
+    DuckMusic();
+    SpeakPosition();
+    RestoreMusicVolume();
+  }
+  // The boss does not wait for the reload to finish, so neither does the loop.
+  if (Pressed(kKeyR)) Reload(false);
+
+  if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
+
+  ShowFigures();
+
+  if (KeyDown(kKeyLeftControl)) {
+    if (Pressed(kKeyS)) {
+      TurnAround();
+      PlaySound("sounds/turn180.wav", 0);
+    }
+    // Held Control lowers the ear below the field until the next step.
+    if (Listener) Listener->SetPosition(3 * PlayerX, 3 * PlayerY, -1.0f);
+  } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
+    WalkBackward();
+  }
+}
+
+}  // namespace
+
+void SetUpBossLevel() {
+  frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Setting Up..");
+  StopAllSounds();
+
+  PlayerX = 25.0f;
+  PlayerY = 25.0f;
+  PlayerAngle = 270.0f;
+  PlacePlayer();
+
+  MusicTrack = 0;  // the boss level has rain but no music
+  StartLooping(RainLoopSound.Buffer.get());
+
+  AmbientLastTick = AsTick(Now());
+  AmbientInterval = RandomInRange(3000, 15000);
+
+  for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
+  for (auto& box : AmmoBoxes) StartLooping(box.BeaconSound.Buffer.get());
+
+  ArmBoss();
+
+  PlaySoundHi("sounds/boss_level.wav", 1);
+  PlaySound("sounds/respawn.wav", 1);
+}
+
+void BossLevelLoop() {
+  SetUpBossLevel();
+  PlaySound("sounds/voices.wav", 0);
+  frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Running Loop..");
+
+  Flag running = kTrue;
+  while (running == kTrue) {
+    platform::Current().DoEvents();
+    PollKeyboard();
+    if (KeyDown(kKeyEscape)) {
+      running = kFalse;
+      continue;
+    }
+    Pass();
+  }
+  StopAllSounds();
+  SpeakMainMenu();
+}
