@@ -3,6 +3,7 @@
 #include "boss/boss_level.h"
 
 #include "audio/announcer.h"
+#include "audio/placement.h"  // UpdateAmmoBoxVolumes
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
