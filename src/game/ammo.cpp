@@ -1,7 +1,102 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// The four ammo boxes near the corners (picked up by stepping onto them, back
+// 30 s later), reloading, and the locator beacon that points to box 1.
 #include "game/ammo.h"
 
-void PlaceAmmoBox(uint8_t, int16_t, int16_t) {}
-void CheckAmmoBoxes() {}
-void Reload(bool) {}
-void ToggleLocator() {}
+#include "audio/placement.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "game/helpers.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/status_window.h"
+
+namespace {
+
+constexpr int16_t kShellsPerBox = 8;
+constexpr int16_t kShellsPerLoad = 8;
+constexpr int32_t kBoxReturnMs = 30000;
+constexpr float kBeaconMinDistance = 10.0f;
+constexpr float kRadarTwipsPerCell = 200.0f;
+
+uint32_t Now() { return platform::Current().TickCount(); }
+
+int16_t Cell(float v) { return int16_t(RoundHalfEven(v)); }
+
+void PlayLooped(Sound3D& sound) {
+  if (sound.Buffer) sound.Buffer->Play(platform::kPlayLooping);
+}
+
+void PickUp(int i) {
+  AmmoBox& box = AmmoBoxes[i];
+  ShellsSpare = int16_t(ShellsSpare + kShellsPerBox);
+  StopSound(box.BeaconSound);
+  PlaySound("sounds/get_ammo.wav", 0);
+  box.Taken = kTrue;
+  box.TakenAt = AsTick(Now());
+  frmQuillmarsh::SetVisible(frmQuillmarsh::shpAmmoBox(i), false);  // for good
+}
+
+void Return(AmmoBox& box) {
+  PlaceAt(box.RespawnSound, box.X, box.Y);
+  if (box.RespawnSound.Buffer) box.RespawnSound.Buffer->Play(platform::kPlayOnce);
+  PlayLooped(box.BeaconSound);
+  box.Taken = kFalse;
+}
+
+}  // namespace
+
+void PlaceAmmoBox(uint8_t index, int16_t x, int16_t y) {
+  AmmoBox& box = AmmoBoxes[index];
+  box.X = x;
+  box.Y = y;
+  PlaceAt(box.BeaconSound, box.X, box.Y);
+  if (box.BeaconSound.Control3D) box.BeaconSound.Control3D->SetMinDistance(kBeaconMinDistance);
+  box.Taken = kFalse;
+  using namespace frmQuillmarsh;
+  BringToFront(shpAmmoBox(index));
+  SetTop(shpAmmoBox(index), kRadarTwipsPerCell * y);
+  SetLeft(shpAmmoBox(index), kRadarTwipsPerCell * x);
+}
+
+void CheckAmmoBoxes() {
+  for (int i = 0; i < 4; ++i) {
+    AmmoBox& box = AmmoBoxes[i];
+    if (box.Taken == kFalse) {
+      // The player's rounded cell must be the box's own: an open square of
+      // half-width 0.5, halves rounding away to the even neighbour.
+      const int16_t d = GetDistance(Cell(PlayerX), Cell(PlayerY), Cell(box.X), Cell(box.Y));
+      if (d < 1) PickUp(i);
+    } else if (Elapsed(Now(), box.TakenAt) > kBoxReturnMs) {
+      Return(box);
+    }
+  }
+}
+
+void Reload(bool waitWithMusicDucked) {
+  // Spare shells are a licence to reload, never spent.
+  const char* cue = "sounds/no_ammo.wav";
+  if (ShellsSpare > 0) {
+    ShellsLoaded = kShellsPerLoad;
+    cue = "sounds/reload_ammo.wav";
+  }
+  if (waitWithMusicDucked) {
+    DuckMusic();
+    PlaySound(cue, 1);
+    RestoreMusicVolume();
+  } else {
+    PlaySound(cue, 0);
+  }
+}
+
+void ToggleLocator() {
+  if (LocatorOn == kFalse) {
+    LocatorOn = kTrue;
+    PlaySound("sounds/locator_on.wav", 1);
+    PlaceLocator();
+    PlayLooped(LocatorSound);
+  } else {
+    LocatorOn = kFalse;
+    StopSound(LocatorSound);
+    PlaySound("sounds/locator_off.wav", 1);
+  }
+}
