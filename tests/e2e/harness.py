@@ -1,0 +1,196 @@
+"""Runs the built game as a player would: copied into a temporary folder with
+a tone pack beside it, on a private X server, with OpenAL Soft's wave output
+as its sound card, driven by real key and mouse events through xdotool."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import listen
+import tonepack
+
+
+def _wait_until(predicate, timeout, step=0.02):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+class XServer:
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Game:
+    """One run of the game. Times are seconds since the game's sound device
+    opened, which is where the mix begins."""
+
+    def __init__(self, binary, missing=(), durations=None, names=None, conf_extra=""):
+        self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
+        shutil.copy(binary, os.path.join(self.folder, "quillmarsh"))
+        names = names or sound_names(binary)
+        self.freqs = tonepack.make_pack(self.folder, names, durations=durations)
+        for name in missing:
+            os.remove(os.path.join(self.folder, name))
+        self.mix_path = os.path.join(self.folder, "mix.wav")
+        conf = os.path.join(self.folder, "alsoft.conf")
+        with open(conf, "w") as f:
+            f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
+        self.x = XServer()
+        env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf)
+        env.pop("SDL_VIDEODRIVER", None)
+        self.stderr_path = os.path.join(self.folder, "stderr.txt")
+        self._stderr = open(self.stderr_path, "w")
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([os.path.join(self.folder, "quillmarsh")], cwd="/",
+                                     env=env, stdout=subprocess.DEVNULL, stderr=self._stderr)
+        self.env = env
+        self.window = None
+        self.status = None
+        self.timeline = None
+
+    # ---- X plumbing ----
+    def xdo(self, *args, check=True, timeout=10):
+        r = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                           timeout=timeout)
+        if check and r.returncode != 0:
+            raise RuntimeError("xdotool %s failed: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout.strip()
+
+    def wait_for_window(self, timeout=10):
+        def find():
+            if self.proc.poll() is not None:
+                return "gone"
+            r = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)], env=self.env,
+                               capture_output=True, text=True)
+            ids = r.stdout.split()
+            return ids[0] if ids else None
+        found = _wait_until(find, timeout)
+        if not found or found == "gone":
+            raise RuntimeError("the game's window did not appear; stderr: " + self.stderr())
+        self.window = found
+        self.xdo("windowfocus", "--sync", self.window)
+        time.sleep(0.1)  # SDL takes the focus event and switches to relative mouse
+        return found
+
+    def key_down(self, key):
+        self.xdo("keydown", key)
+
+    def key_up(self, key):
+        self.xdo("keyup", key)
+
+    def key(self, key, hold=0.08):
+        self.key_down(key)
+        time.sleep(hold)
+        self.key_up(key)
+
+    def mouse_move(self, dx):
+        self.xdo("mousemove_relative", "--", str(dx), "0")
+
+    def click(self, hold=0.03):
+        self.xdo("mousedown", "1")
+        time.sleep(hold)
+        self.xdo("mouseup", "1")
+
+    def dismiss_message_boxes(self):
+        """Message boxes are separate top-level windows drawn by a child
+        process; focus each one and press Return."""
+        r = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True,
+                           text=True)
+        for line in r.stdout.splitlines():
+            parts = line.split()
+            if parts and parts[0].startswith("0x") and ('"Quillmarsh"' in line or '"Error"' in line):
+                wid = parts[0]
+                if self.window and int(wid, 16) == int(self.window):
+                    continue
+                subprocess.run(["xdotool", "windowfocus", wid], env=self.env, capture_output=True)
+                subprocess.run(["xdotool", "key", "--window", wid, "Return"], env=self.env,
+                               capture_output=True)
+
+    # ---- running ----
+    def elapsed(self):
+        return time.monotonic() - self.started
+
+    def sleep_until(self, seconds_since_start):
+        delay = seconds_since_start - self.elapsed()
+        if delay > 0:
+            time.sleep(delay)
+
+    def wait_exit(self, timeout, dismiss_boxes=False):
+        def done():
+            if dismiss_boxes:
+                self.dismiss_message_boxes()
+            return self.proc.poll() is not None
+        _wait_until(done, timeout, step=0.1)
+        self.status = self.proc.poll()
+        return self.status
+
+    def stop(self):
+        """Ends the game with SIGTERM (the game closes its sound device, which
+        finishes the mix) and everything this run started."""
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if self.status is None:
+            self.status = self.proc.returncode
+        self._stderr.close()
+        self.x.close()
+
+    def stderr(self):
+        self._stderr.flush()
+        with open(self.stderr_path) as f:
+            return f.read()
+
+    def listen(self):
+        rate, samples = listen.read_mix(self.mix_path)
+        self.timeline = listen.Timeline(rate, samples, self.freqs)
+        return self.timeline
+
+    def cleanup(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+_names_cache = {}
+
+
+def sound_names(binary):
+    """The game's own list of the files it reads, from the list_sound_files tool
+    built beside the tests (so the pack can never miss a file)."""
+    tool = os.environ.get("QUILLMARSH_LIST_SOUNDS")
+    if not tool:
+        raise RuntimeError("QUILLMARSH_LIST_SOUNDS is not set")
+    if tool not in _names_cache:
+        out = subprocess.run([tool], capture_output=True, text=True, check=True).stdout
+        _names_cache[tool] = [line for line in out.splitlines() if line]
+    if not _names_cache[tool]:
+        raise RuntimeError("the game lists no sound files")
+    return _names_cache[tool]

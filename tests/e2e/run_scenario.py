@@ -1,0 +1,23 @@
+"""Runs one end-to-end scenario: run_scenario.py GAME_BINARY SCENARIO."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import scenarios  # noqa: E402
+
+
+def main():
+    binary, name = sys.argv[1], sys.argv[2]
+    try:
+        scenarios.SCENARIOS[name](binary)
+    except scenarios.Failure as e:
+        print("FAIL %s: %s" % (name, e))
+        return 1
+    print("ok %s" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,281 @@
+"""What a player would recognise, checked by ear: each scenario runs the real
+game, drives it with keys and the mouse, and reads the mix back."""
+
+import time
+
+import numpy as np
+
+from harness import Game
+
+THRESHOLD = 0.01      # a plain or nearby sound
+FAINT = 0.003         # a distant beacon
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message, game=None, names=()):
+    if condition:
+        return
+    detail = ""
+    if game is not None and game.timeline is not None and names:
+        seq = game.timeline.sequence(names, threshold=FAINT)
+        detail = "\nheard: " + ", ".join("%.2f %s" % (t, n) for t, n in seq[:60])
+    if game is not None:
+        detail += "\nstderr: " + game.stderr()[-2000:]
+    raise Failure(message + detail)
+
+
+def settle_menu(game):
+    """Waits for the window and for the entry prompt to finish."""
+    game.wait_for_window()
+    game.sleep_until(1.2)
+
+
+def start_level(game):
+    settle_menu(game)
+    game.key("Return")
+    time.sleep(1.5)  # set-up: the level's two opening cues, 300 ms each, then passes run
+
+
+# ---------------------------------------------------------------------------
+
+def boot(binary):
+    """Start prompt with the circling menu music, rain after the prompt; the
+    music's balance swings from side to side about every two seconds."""
+    g = Game(binary)
+    try:
+        settle_menu(g)
+        g.sleep_until(6.0)
+        g.stop()
+        tl = g.listen()
+        names = ["menu/mnuStartDemo.wav", "music/menu.wav", "sounds/rainloop.wav"]
+        prompt = tl.first("menu/mnuStartDemo.wav", THRESHOLD)
+        music = tl.first("music/menu.wav", THRESHOLD)
+        rain = tl.first("sounds/rainloop.wav", THRESHOLD)
+        check(prompt is not None and music is not None and rain is not None,
+              "prompt, music and rain should all sound", g, names)
+        check(abs(music - prompt) < 0.1, "the music starts with the prompt", g, names)
+        check(rain >= prompt + 0.25, "the rain starts after the prompt", g, names)
+        # The music circles: its balance changes sign twice per revolution.
+        t0, t1 = rain + 0.2, rain + 4.4
+        bal = tl.balance("music/menu.wav", t0, t1)
+        times = tl.times[(tl.times >= t0) & (tl.times <= t1)]
+        check(bal.max() > 0.15 and bal.min() < -0.15,
+              "the music swings left and right (balance %.2f..%.2f)" % (bal.min(), bal.max()), g)
+        smooth = np.convolve(bal, np.ones(9) / 9, mode="same")
+        crossings = times[np.where(np.diff(np.sign(smooth)) != 0)[0]]
+        gaps = np.diff(crossings)
+        gaps = gaps[gaps > 0.3]
+        check(len(gaps) >= 2 and 0.7 < np.median(gaps) < 1.5,
+              "a half revolution takes about a second (gaps %s)" % np.round(gaps, 2), g)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def first_thunder(binary):
+    """The first thunder comes a little over three seconds after the menu begins."""
+    g = Game(binary)
+    try:
+        settle_menu(g)
+        g.sleep_until(5.0)
+        g.stop()
+        tl = g.listen()
+        thunders = ["sounds/thunder0%d.wav" % i for i in (1, 2, 3)]
+        begin = tl.first("menu/mnuStartDemo.wav", THRESHOLD)
+        heard = [t for n in thunders for t in [tl.first(n, FAINT)] if t is not None]
+        check(begin is not None and heard, "a thunder should sound", g, thunders)
+        delay = min(heard) - begin
+        check(2.95 <= delay <= 3.5, "first thunder %.2f s after the menu began" % delay, g, thunders)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def menu_navigation(binary):
+    """Down speaks the exit item, Down again the start item."""
+    g = Game(binary)
+    try:
+        settle_menu(g)
+        g.key("Down")
+        time.sleep(0.8)
+        g.key("Down")
+        time.sleep(0.8)
+        g.stop()
+        tl = g.listen()
+        names = ["menu/mnuexitdemo.wav", "menu/mnuStartDemo.wav"]
+        seq = [n for _, n in tl.sequence(names, THRESHOLD)]
+        check(seq == ["menu/mnuStartDemo.wav", "menu/mnuexitdemo.wav", "menu/mnuStartDemo.wav"],
+              "entry prompt, exit item, start item; got %s" % seq, g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def exit_from_menu(binary):
+    """Return on the exit item silences every loop, speaks the farewell and exits 0."""
+    g = Game(binary)
+    try:
+        settle_menu(g)
+        g.key("Down")
+        time.sleep(0.7)
+        g.key("Return")
+        status = g.wait_exit(5)
+        g.stop()
+        check(status == 0, "exit status %s" % status, g)
+        tl = g.listen()
+        bye = tl.first("menu/mnuExiting.wav", THRESHOLD)
+        check(bye is not None, "the farewell sounds", g, ["menu/mnuExiting.wav"])
+        loops = ["music/menu.wav", "sounds/rainloop.wav"]
+        after = tl.sounding(bye + 0.06, tl.times[-1], THRESHOLD) & set(loops)
+        check(not after, "loops still sounding during the farewell: %s" % after, g, loops)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def start_game(binary):
+    """Return on the start item: beacons, music and rain, then the level's two
+    opening cues, one after the other."""
+    g = Game(binary)
+    try:
+        settle_menu(g)
+        pressed = g.elapsed()
+        g.key("Return")
+        time.sleep(1.8)
+        g.stop()
+        tl = g.listen()
+        names = ["sounds/ammobox.wav", "music/ambience.wav", "sounds/rainloop.wav",
+                 "sounds/zombie_level.wav", "sounds/respawn.wav", "music/menu.wav"]
+        level = tl.first("sounds/zombie_level.wav", THRESHOLD)
+        check(level is not None, "the zombie level cue sounds", g, names)
+        beacon = tl.first("sounds/ammobox.wav", FAINT, after=level - 0.5)
+        music = tl.first("music/ambience.wav", FAINT, after=level - 0.5)
+        respawn = tl.first("sounds/respawn.wav", THRESHOLD, after=level)
+        check(beacon is not None and beacon <= level + 0.05, "beacons with the level's start", g, names)
+        check(music is not None and music <= level + 0.05, "music with the level's start", g, names)
+        check(respawn is not None and respawn >= level + 0.25, "respawn cue after the level cue", g, names)
+        menu_music_after = tl.sounding(level + 0.1, level + 1.0, THRESHOLD) & {"music/menu.wav"}
+        check(not menu_music_after, "the menu music stopped", g, names)
+        del pressed
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def speak_position(binary):
+    """C at the start speaks 20, 5, pause, 20, 5, pause, north, with the music lowered."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        pressed = g.elapsed()
+        g.key("c")
+        time.sleep(2.8)
+        g.stop()
+        tl = g.listen()
+        words = ["sounds/alphanumerics/20.wav", "sounds/alphanumerics/5.wav",
+                 "sounds/alphanumerics/delimiter.wav", "sounds/north.wav"]
+        first = tl.first("sounds/alphanumerics/20.wav", THRESHOLD)
+        check(first is not None, "the position is spoken", g, words)
+        seq = [n.split("/")[-1][:-4] for _, n in tl.sequence(words, THRESHOLD, after=first - 0.05)]
+        check(seq[:7] == ["20", "5", "delimiter", "20", "5", "delimiter", "north"],
+              "spoken: %s" % seq, g, words)
+        music = tl.loudness("music/ambience.wav")
+        before = music[(tl.times > first - 0.5) & (tl.times < first - 0.1)].mean()
+        during = music[(tl.times > first + 0.2) & (tl.times < first + 1.5)].mean()
+        check(during < 0.35 * before, "music lowered while speaking (%.4f -> %.4f)" % (before, during), g)
+        del pressed
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def shots(binary):
+    """Nine clicks give eight shots and one empty click."""
+    g = Game(binary, durations={"sounds/shotgun_fire.wav": 100})
+    try:
+        start_level(g)
+        for _ in range(9):
+            g.click()
+            time.sleep(0.27)
+        time.sleep(0.5)
+        g.stop()
+        tl = g.listen()
+        names = ["sounds/shotgun_fire.wav", "sounds/shotgun_empty.wav"]
+        fired = tl.onsets("sounds/shotgun_fire.wav", THRESHOLD)
+        empty = tl.onsets("sounds/shotgun_empty.wav", THRESHOLD)
+        check(len(fired) == 8, "%d shots heard" % len(fired), g, names)
+        check(len(empty) == 1 and empty[0] > fired[-1], "one empty click after the last shot", g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def footsteps(binary):
+    """Holding W gives footsteps in order, more than 400 ms apart."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        g.key_down("w")
+        time.sleep(2.6)
+        g.key_up("w")
+        time.sleep(0.3)
+        g.stop()
+        tl = g.listen()
+        names = ["sounds/%s0%d.wav" % (kind, i) for kind in ("walk", "mud") for i in (1, 2, 3, 4)]
+        steps = tl.sequence(names, THRESHOLD)
+        slots = [int(n[-5]) for _, n in steps]
+        check(len(steps) >= 5, "%d footsteps heard" % len(steps), g, names)
+        expected = [(2 + i - 1) % 4 + 1 for i in range(len(slots))]  # slots 1, 2, 3, 0: files 2, 3, 4, 1
+        check(slots == expected, "footstep order %s" % slots, g, names)
+        gaps = np.diff([t for t, _ in steps])
+        check(gaps.min() > 0.38, "footsteps %s s apart" % np.round(gaps, 3), g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def escape_to_menu(binary):
+    """Escape in a level silences everything and speaks the menu again."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        g.key("Escape")
+        time.sleep(1.0)
+        g.stop()
+        tl = g.listen()
+        level_sounds = ["sounds/ammobox.wav", "music/ambience.wav", "sounds/rainloop.wav"]
+        level = tl.first("sounds/zombie_level.wav", THRESHOLD)
+        prompt = tl.first("menu/mnuStartDemo.wav", THRESHOLD, after=level)
+        check(prompt is not None, "the menu speaks again", g, level_sounds + ["menu/mnuStartDemo.wav"])
+        during = tl.sounding(prompt + 0.05, prompt + 0.25, FAINT) & set(level_sounds)
+        check(not during, "level sounds still playing: %s" % during, g, level_sounds)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def missing_file(binary):
+    """A missing file gives its error text on standard error and an exit
+    without any menu cue."""
+    g = Game(binary, missing=["sounds/thunder02.wav"])
+    try:
+        status = g.wait_exit(15, dismiss_boxes=True)
+        g.stop()
+        err = g.stderr()
+        check("CreateSoundBuffer3D: sounds/thunder02.wav   Error: " in err, "error text on stderr", g)
+        check(status not in (None, 0), "non-zero exit, got %s" % status, g)
+        tl = g.listen()
+        heard = tl.sounding(0, tl.times[-1] if len(tl.times) else 0, THRESHOLD) & {
+            "menu/mnuStartDemo.wav", "music/menu.wav"}
+        check(not heard, "menu cues heard: %s" % heard, g)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
+                                     start_game, speak_position, shots, footsteps,
+                                     escape_to_menu, missing_file]}
