@@ -1,11 +1,33 @@
-// The OpenAL Soft sound device: the default output, or a loopback device
-// that renders the same mix offline for tests.
+// The OpenAL Soft sound device: the default output, opened with HRTF asked
+// for and a short mixing period, plus what the benchmarks read back from it.
+// The offline loopback device for tests is in openal_loopback.h.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/sound.h"
 
 // Opens the default output with HRTF requested; throws platform::Error
 // (kErrNoDriver) when there is none.
 std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice();
+
+// Destroys every OpenAL context and closes every device still open, so the
+// wave backend writes its file's final sizes. Buffers that outlive it fall
+// silent; their status reads throw kErrDeviceLost.
+void ShutdownOpenAL();
+
+// What the device really gave us.
+struct OpenALOutputReport {
+  std::string deviceName;
+  int frequency = 0;         // output frames per second
+  int periodFrames = 0;      // frames mixed per update
+  double latencyMs = 0.0;    // ALC_DEVICE_CLOCK_LATENCY_SOFT; 0 for loopback
+  int hrtfStatus = 0;        // ALC_HRTF_STATUS_SOFT (1 = enabled, 2 = denied, ...)
+  bool hrtfEnabled = false;
+  std::string hrtfName;      // the data set in use, empty without HRTF
+  std::string hrtfStatusText;  // "enabled", "denied", ...
+};
+
+// Throws platform::Error (kErrInvalidParam) for a device not made here.
+OpenALOutputReport ReportOpenALOutput(platform::SoundDevice& device);
