@@ -1,12 +1,131 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// Game flow: a new game, the level switch, the zombie level's set-up, and
+// what a hit on the player does (hurt, respawn, or game over).
 #include "game/game_flow.h"
-#include "shell/dispatcher.h"
 
-void NewGame() { GoTo(Place::Level); }
+#include "audio/placement.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "boss/boss_level.h"
+#include "game/ammo.h"
+#include "game/helpers.h"
+#include "game/movement.h"
+#include "input/input_devices.h"
+#include "menu/main_menu.h"
+#include "platform/platform.h"
+#include "shell/dispatcher.h"
+#include "shell/game_state.h"
+#include "shell/start_up.h"
+#include "shell/status_window.h"
+#include "zombie/zombie_level.h"
+
+namespace {
+
+constexpr int kMudPatches = 6;
+constexpr int kPatchWidth = 10;
+constexpr int kPatchHeight = 8;
+constexpr int16_t kLastLevel = 11;  // after 11 the count starts again at 0
+
+constexpr int32_t kFirstThunderMinMs = 3000;
+constexpr int32_t kFirstThunderMaxMs = 15000;
+
+constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
+
+}  // namespace
+
+void NewGame() {
+  ResetPlayer();
+  GenerateMap();
+  LevelNumber = 1;
+  LevelKind = 0;
+  RunLevel();
+}
+
 void RunLevel() { GoTo(Place::Level); }
-void RunLevelPlace() {}
-void GenerateMap() {}
-void SetUpZombieLevel() {}
-void ResetLevelNumber() {}
-void PlayerHit(int16_t) {}
-void RespawnPlayer() {}
+
+void RunLevelPlace() {
+  InitInput();  // the devices are made afresh before every level
+  if (LevelKind == 0) ZombieLevelLoop();
+  if (LevelKind == 1) BossLevelLoop();
+}
+
+void GenerateMap() {
+  for (int i = 0; i < kMapSize; ++i) {
+    Map[i][0] = CellWall;
+    Map[i][kMapSize - 1] = CellWall;
+  }
+  for (int i = 0; i < kMapSize; ++i) {
+    Map[0][i] = CellWall;
+    Map[kMapSize - 1][i] = CellWall;
+  }
+  // The interior is not cleared: mud of an earlier game stays where the new
+  // patches do not reach. Every cell of a patch is written, ground too.
+  for (int patch = 0; patch < kMudPatches; ++patch) {
+    const int bx = RandomInRange(5, 35);
+    const int by = RandomInRange(5, 37);
+    for (int row = 0; row < kPatchHeight; ++row)
+      for (int column = 0; column < kPatchWidth; ++column)
+        Map[bx + column][by + row] = MudTemplate[kPatchWidth * row + column];
+  }
+}
+
+void SetUpZombieLevel() {
+  if (LevelNumber > kLastLevel) ResetLevelNumber();
+  for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
+
+  PlayerX = 25.0f;
+  PlayerY = 25.0f;
+  PlayerAngle = 270.0f;
+  PlacePlayer();
+
+  for (AmmoBox& box : AmmoBoxes) box.BeaconSound.Buffer->Play(platform::kPlayLooping);
+  MusicSounds[MusicTrack].Buffer->Play(platform::kPlayLooping);
+  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+
+  const int32_t now = AsTick(platform::Current().TickCount());
+  HorseCueFrom = now;
+  VoicesCueFrom = now;
+  AmbientLastTick = now;
+  AmbientInterval = RandomInRange(kFirstThunderMinMs, kFirstThunderMaxMs);
+
+  PlaySoundHi("sounds/zombie_level.wav", 1);
+  PlaySound("sounds/respawn.wav", 1);
+}
+
+void ResetLevelNumber() { LevelNumber = 0; }
+
+void PlayerHit(int16_t damage) {
+  const int16_t remaining = int16_t(int16_t(PlayerHealth) - damage);
+  if (remaining > 0) {
+    PlayerHealth = uint8_t(remaining);
+    PlaySound("sounds/player_hit.wav", 0);
+    frmQuillmarsh::SetText(frmQuillmarsh::txtHealth, int32_t(PlayerHealth));
+    return;
+  }
+  if (PlayerLives > 0) {
+    --PlayerLives;
+    PlaySound("sounds/player_death.wav", 1);
+    RespawnPlayer();
+    return;
+  }
+  // Game over. Health and its figure keep their last value.
+  PlaySound("sounds/player_death.wav", 1);
+  PlaySound("menu/mnuGameOver.wav", 1);
+  StopAllSounds();
+  SpeakMainMenu();
+}
+
+void RespawnPlayer() {
+  PlayerX = RandomInRange(10, 40);
+  PlayerY = RandomInRange(10, 40);
+  ShellsSpare = 0;
+  ShellsLoaded = 8;
+  PlayerHealth = 100;
+  frmQuillmarsh::SetText(frmQuillmarsh::txtHealth, "100");
+  PlayerAngle = RandomInRange(0, 359);
+  PlaceMusic(PlayerAngle);
+  // The beacon goes quiet with its flag, so a later E starts it afresh.
+  LocatorOn = kFalse;
+  StopSound(LocatorSound);
+  // The listener and the radar follow the new position at the next step.
+  PlaySound("sounds/respawn.wav", 1);
+}

@@ -1,15 +1,21 @@
 // Starting games, running levels, hurting and respawning the player.
+// Every move between places is a transition to the dispatcher: the loop that
+// is left and the operation that asked for the move do no further work.
 #pragma once
 
 #include <cstdint>
 
+// A fresh player and map, level 1, then the zombie level.
 [[noreturn]] void NewGame();
 // Runs the level LevelKind names: a transition to the level place.
 [[noreturn]] void RunLevel();
-// The level place, run by the dispatcher: fresh input devices, then the loop.
+// The level place, run by the dispatcher: fresh input devices, then the loop
+// LevelKind names (any other kind runs nothing).
 void RunLevelPlace();
 void GenerateMap();
 void SetUpZombieLevel();
 void ResetLevelNumber();
+// Takes `damage` health; a fatal hit costs a life and respawns, or, with no
+// spare life, ends the game and returns to the menu.
 void PlayerHit(int16_t damage);
 void RespawnPlayer();

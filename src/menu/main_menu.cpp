@@ -1,11 +1,121 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// The spoken main menu. The menu has no picture: the music circles the
+// listener, rain and thunder play, and the items are spoken as they are
+// reached. Choosing to start leaves for a new game; exit and Escape say
+// farewell and end the program.
 #include "menu/main_menu.h"
+
+#include <cmath>
+
+#include "audio/announcer.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "game/game_flow.h"
+#include "input/input_devices.h"
+#include "platform/platform.h"
 #include "shell/dispatcher.h"
+#include "shell/game_state.h"
+#include "zombie/ambience.h"
 
 uint8_t MenuChoice = 0;
 float MenuMusicAngle = 0;
 int32_t MenuMusicStepTime = 0;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kMenuCentre = 25.0f;  // the cell a new game starts on
+constexpr float kCellScale = 3.0f;
+constexpr int32_t kMusicStepMs = 100;
+constexpr float kMusicStepDegrees = 18.0f;
+constexpr float kFullTurn = 360.0f;
+
+// The music takes one step on the first pass that finds more than 100 ms
+// since the last one. 360 is followed by 0 (the same direction), so once a
+// turn the music holds its place for a step.
+void StepMenuMusic() {
+  const uint32_t now = platform::Current().TickCount();
+  if (Elapsed(now, MenuMusicStepTime) <= kMusicStepMs) return;
+  if (MenuMusicAngle < kFullTurn)
+    MenuMusicAngle += kMusicStepDegrees;
+  else
+    MenuMusicAngle = 0.0f;
+  PlaceMenuMusic(MenuMusicAngle);
+  MenuMusicStepTime = AsTick(platform::Current().TickCount());
+}
+
+void SayFarewellAndEnd() {
+  StopMenuMusic();
+  StopAllSounds();
+  PlaySoundHi("menu/mnuExiting.wav", 1);
+  platform::Current().EndProgram(0);
+}
+
+void EnterMenu() {
+  // An Escape that ended a level is not seen again here.
+  KeyState[kKeyEscape] = 0;
+  KeyLatch[kKeyEscape] = kFalse;
+  LevelActive = kFalse;
+
+  Listener->SetPosition(kMenuCentre * kCellScale, kMenuCentre * kCellScale, 0.0f);
+  MenuMusic.Control3D->SetPosition(kMenuCentre * kCellScale, kMenuCentre * kCellScale, -1.0f);
+  MenuMusic.Buffer->Play(platform::kPlayLooping);
+  PlaySoundHi("menu/mnuStartDemo.wav", 1);
+  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+}
+
+}  // namespace
+
 void SpeakMainMenu() { GoTo(Place::Menu); }
-void MainMenuLoop() {}
-void StopMenuMusic() {}
-void PlaceMenuMusic(float) {}
+
+void MainMenuLoop() {
+  EnterMenu();
+  Flag running = kTrue;
+  while (running == kTrue) {
+    PollKeyboard();
+    platform::Current().DoEvents();
+    RefreshDeviceCaps();
+    StepMenuMusic();
+    UpdateAmbience();
+
+    // No latch on the arrows: the announcement waits for every key to be
+    // released before it speaks, which gives one move per press.
+    if (KeyDown(kKeyUp) || KeyDown(kKeyDown)) {
+      MenuChoice = MenuChoice == 0 ? 1 : 0;
+      AnnouncementHi(MenuChoice == 0 ? "menu/mnustartdemo.wav" : "menu/mnuexitdemo.wav");
+    }
+
+    if (KeyDown(kKeyReturn) && KeyLatch[kKeyReturn] == kFalse) {
+      KeyLatch[kKeyReturn] = kTrue;
+      if (MenuChoice == 0) {
+        StopMenuMusic();
+        NewGame();
+      }
+      if (MenuChoice == 1) {
+        running = kFalse;
+        SayFarewellAndEnd();
+      }
+    }
+
+    // Escape has no latch: held into the menu, it leaves on the first pass.
+    if (KeyDown(kKeyEscape)) {
+      running = kFalse;
+      SayFarewellAndEnd();
+    }
+  }
+}
+
+void StopMenuMusic() {
+  if (MenuMusic.Buffer) MenuMusic.Buffer->Stop();
+}
+
+void PlaceMenuMusic(float angleDegrees) {
+  const float theta = angleDegrees * kPi / 180.0f;
+  float dx = -std::cos(theta);
+  float dy = -std::sin(theta);
+  const float length = std::sqrt(dx * dx + dy * dy);
+  dx /= length;
+  dy /= length;
+  MenuMusic.Control3D->SetPosition((dx + kMenuCentre) * kCellScale, (dy + kMenuCentre) * kCellScale,
+                                   -1.0f);
+}

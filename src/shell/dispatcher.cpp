@@ -1,5 +1,6 @@
 // The dispatcher loop: each pass enters one place; a Transition ends it and
-// names the next.
+// names the next. Every place is entered from this one frame, so the stack
+// is as deep after any number of transitions as after the first.
 #include "shell/dispatcher.h"
 
 #include <cstdio>
@@ -33,11 +34,16 @@ void RunDispatcher(Place first) {
   for (;;) {
     try {
       Enter(next);
-      return;  // a place that simply returns ends the game's run like an error would
+      // A level that runs nothing (an unknown LevelKind) gives the menu back;
+      // the menu itself only ever leaves by a transition or the program's end.
+      if (next != Place::Level) return;
+      next = Place::Menu;
     } catch (const Transition& t) {
       next = t.to;
       ++transitions;
     } catch (const std::exception& e) {
+      // An error nothing trapped ends the menu procedure silently; the window
+      // stays until it is closed.
       std::fprintf(stderr, "quillmarsh: the game stopped after an error: %s\n", e.what());
       return;
     }

@@ -1,4 +1,48 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// Thunder rolls from a cell within three cells of the player; an offset that
+// would leave the field falls back to the player's own coordinate.
 #include "zombie/ambience.h"
 
-void UpdateAmbience() {}
+#include <cstdint>
+
+#include "audio/sound_bank.h"
+#include "game/helpers.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int kMaxOffset = 3;
+constexpr int32_t kMinGapMs = 3000;
+constexpr int32_t kMaxGapMs = 10000;
+constexpr float kFieldEdge = 50.0f;
+
+// The thunder's cell on one axis: the player's coordinate moved by the
+// offset, or the player's own coordinate where that would leave the field
+// (or where the result rounds to 0).
+int32_t ThunderCell(float player, int16_t offset) {
+  int32_t cell = 0;
+  const float moved = player + float(offset);
+  if (offset < 0 && moved >= 0.0f) cell = RoundHalfEven(moved);
+  if (offset > 0 && moved <= kFieldEdge) cell = RoundHalfEven(moved);
+  if (cell == 0) cell = RoundHalfEven(player);
+  return cell;
+}
+
+}  // namespace
+
+void UpdateAmbience() {
+  // Both offsets are drawn on every call, due or not.
+  const int16_t dx = RandomInRange(-kMaxOffset, kMaxOffset);
+  const int16_t dy = RandomInRange(-kMaxOffset, kMaxOffset);
+
+  platform::Platform& host = platform::Current();
+  if (Elapsed(host.TickCount(), AmbientLastTick) <= AmbientInterval) return;
+
+  const int32_t x = ThunderCell(PlayerX, dx);
+  const int32_t y = ThunderCell(PlayerY, dy);
+  Sound3D& thunder = ThunderSounds[RandomInRange(0, 2)];
+  thunder.Control3D->SetPosition(3.0f * float(x), 3.0f * float(y), -1.0f);
+  thunder.Buffer->Play(platform::kPlayOnce);
+  AmbientLastTick = AsTick(host.TickCount());
+  AmbientInterval = RandomInRange(kMinGapMs, kMaxGapMs);
+}

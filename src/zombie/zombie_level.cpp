@@ -1,7 +1,165 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// The zombie level's driver: a busy loop that yields once per pass, then
+// advances the zombie, the music, the boxes, the thunder and the one-off
+// cues, and acts on the keys. It never returns: every way out is a
+// transition (Escape, the last kill, a game over).
 #include "zombie/zombie_level.h"
 
-void ZombieLevelLoop() {}
-void UpdateMusicTrack() {}
-void HorseCue() {}
-void VoicesCue() {}
+#include <cmath>
+
+#include "audio/announcer.h"
+#include "audio/placement.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "game/ammo.h"
+#include "game/game_flow.h"
+#include "game/helpers.h"
+#include "game/movement.h"
+#include "input/input_devices.h"
+#include "input/mouse_handler.h"
+#include "menu/main_menu.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/status_window.h"
+#include "zombie/ambience.h"
+#include "zombie/zombie.h"
+
+namespace {
+
+constexpr int16_t kNearCells = 10;       // closer than this: the action music
+constexpr int32_t kHorseAfterMs = 6000;
+constexpr int32_t kVoicesAfterMs = 32000;
+constexpr float kFieldEdge = 50.0f;
+
+// The figures the status window shows, written only when they change.
+struct ShownFigures {
+  float facing = NAN, playerAngle = NAN, rawAngle = NAN;
+};
+ShownFigures shown;
+
+void ShowFigure(frmQuillmarsh::Control control, float value, float& last) {
+  if (value == last) return;  // NaN never equals, so the first write always happens
+  frmQuillmarsh::SetText(control, value);
+  last = value;
+}
+
+bool LatchedPress(int key) {
+  if (!KeyDown(key) || KeyLatch[key] != kFalse) return false;
+  KeyLatch[key] = kTrue;
+  return true;
+}
+
+void SwitchMusic(uint8_t from, uint8_t to) {
+  MusicSounds[from].Buffer->Stop();
+  PlaceMusic(PlayerAngle);  // still places the outgoing track, as MusicTrack names it
+  MusicSounds[to].Buffer->SetVolume(0);
+  MusicSounds[to].Buffer->Play(platform::kPlayLooping);
+  MusicTrack = to;
+}
+
+// The horse's cell on one axis: one cell off the player, mirrored back
+// inside where the offset would leave the field.
+int32_t HorseCell(float player, int16_t offset) {
+  int32_t cell = 0;
+  if (offset < 0) {
+    cell = float(offset) + player < 0.0f ? RoundHalfEven(player + float(-offset))
+                                          : RoundHalfEven(player + float(offset));
+  } else if (offset > 0) {
+    cell = float(offset) + player > kFieldEdge ? RoundHalfEven(player - float(offset))
+                                                : RoundHalfEven(player + float(offset));
+  }
+  if (cell == 0) cell = RoundHalfEven(player);
+  return cell;
+}
+
+// One pass of the level; false once Escape is seen.
+bool LevelPass() {
+  platform::Current().DoEvents();
+  PollKeyboard();
+  if (KeyDown(kKeyEscape)) return false;
+  LevelActive = kTrue;
+  RefreshDeviceCaps();
+
+  if (ZombiesActive == kTrue) {
+    UpdateZombie();
+    UpdateMusicTrack();
+    UpdateActionMusicVolume();
+  }
+  CheckAmmoBoxes();
+  UpdateAmmoBoxVolumes();
+  UpdateAmbience();
+  HorseCue();
+  VoicesCue();
+
+  if (LatchedPress(kKeyC)) {
+    DuckMusic();
+    SpeakPosition();
+    RestoreMusicVolume();
+  }
+  if (LatchedPress(kKeyE)) ToggleLocator();
+  if (LatchedPress(kKeyR)) Reload(true);
+  if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
+
+  ShowFigure(frmQuillmarsh::txtFacingAngle, AngleToTarget(PlayerX, PlayerY, Zombie.X, Zombie.Y),
+             shown.facing);
+  ShowFigure(frmQuillmarsh::txtPlayersAngle, PlayerAngle, shown.playerAngle);
+  ShowFigure(frmQuillmarsh::txtRawAngle, RawAngle, shown.rawAngle);
+
+  if (KeyDown(kKeyLeftControl)) {
+    if (LatchedPress(kKeyS)) {
+      TurnAround();
+      PlaySound("sounds/turn180.wav", 0);
+    }
+    // Held Control lowers the listener to the sounds' plane until the next step.
+    Listener->SetPosition(3.0f * PlayerX, 3.0f * PlayerY, -1.0f);
+  } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
+    WalkBackward();
+  }
+  return true;
+}
+
+}  // namespace
+
+void ZombieLevelLoop() {
+  SetUpZombieLevel();
+  SpawnZombie();
+  ZombiesLeft = uint8_t(2 * LevelNumber);
+  frmQuillmarsh::SetText(frmQuillmarsh::txtZombiesLeft, int32_t(ZombiesLeft));
+  shown = ShownFigures{};  // the boss level writes the same boxes
+
+  while (LevelPass()) {
+  }
+  StopAllSounds();
+  SpeakMainMenu();
+}
+
+void UpdateMusicTrack() {
+  const bool near =
+      Zombie.State != 0 ||
+      GetDistance(int16_t(RoundHalfEven(PlayerX)), int16_t(RoundHalfEven(PlayerY)),
+                  int16_t(RoundHalfEven(Zombie.X)), int16_t(RoundHalfEven(Zombie.Y))) < kNearCells;
+  if (near && MusicTrack == 0)
+    SwitchMusic(0, 1);
+  else if (!near && MusicTrack == 1)
+    SwitchMusic(1, 0);
+}
+
+void HorseCue() {
+  if (HorseCueDone == kTrue) return;
+  if (Elapsed(platform::Current().TickCount(), HorseCueFrom) <= kHorseAfterMs) return;
+  const int16_t dx = RandomInRange(-1, 1);
+  const int16_t dy = RandomInRange(-1, 1);
+  const int32_t x = HorseCell(PlayerX, dx);
+  const int32_t y = HorseCell(PlayerY, dy);
+  HorseSound.Control3D->SetPosition(3.0f * float(x), 3.0f * float(y), -1.0f);
+  HorseSound.Buffer->Play(platform::kPlayOnce);
+  HorseCueDone = kTrue;
+}
+
+void VoicesCue() {
+  if (VoicesCueDone == kTrue) return;
+  if (Elapsed(platform::Current().TickCount(), VoicesCueFrom) <= kVoicesAfterMs) return;
+  VoicesSound.Buffer->Play(platform::kPlayOnce);
+  VoicesCueDone = kTrue;
+  ZombiesActive = kTrue;
+}
