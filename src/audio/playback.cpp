@@ -1,12 +1,117 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// One-shot cues played straight from a file, stopping single sounds or nearly
+// everything, and ducking the music under speech.
 #include "audio/playback.h"
 
+#include <exception>
+
+#include "audio/error_boxes.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "platform/error.h"
+#include "platform/platform.h"
+
 Sound2D OneShotSound;
-void PlaySound(const std::string&, uint8_t) {}
-void PlaySoundHi(const std::string&, uint8_t) {}
-Flag IsOneShotPlaying() { return kFalse; }
-void StopSound(Sound2D&) {}
-void StopSound(Sound3D&) {}
-void StopAllSounds() {}
-void RestoreMusicVolume() {}
-void DuckMusic() {}
+
+namespace {
+
+constexpr uint32_t kOneShotFlags = platform::kBufCtrlVolume;
+constexpr uint32_t kMonoSecondBytes = 44100;     // one second of 16-bit mono at 22050
+constexpr uint32_t kStereoSecondBytes = 176400;  // one second of 16-bit stereo at 44100
+constexpr char kOneShotAlgorithm[] = "DS3DALG_DEFAULT";
+constexpr int32_t kDuckedVolume = -1400;
+
+platform::SoundDevice& OpenDevice() {
+  if (!SoundDevice)
+    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
+  return *SoundDevice;
+}
+
+void StartOneShot(const char* procedure, const std::string& fileName, uint32_t size,
+                  uint8_t wait) {
+  BufferDesc.flags = kOneShotFlags;
+  BufferDesc.bufferBytes = size;
+  BufferDesc.algorithm = kOneShotAlgorithm;
+  // Releasing the previous cue ends it: one cue at a time.
+  OneShotSound.Buffer.reset();
+  try {
+    OneShotSound.Buffer = OpenDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    OneShotSound.Buffer->SetVolume(0);
+    OneShotSound.Buffer->Play(platform::kPlayOnce);
+  } catch (const std::exception& failure) {
+    FailOneShot(procedure, fileName, AsSoundError(failure));
+  }
+  if (wait != 1) return;
+
+  // The wait yields, so the mouse handler may fire and start a cue of its
+  // own; that cue replaces OneShotSound and the wait goes on with it. The
+  // buffer is therefore looked up afresh on every pass.
+  for (;;) {
+    int32_t status = 0;
+    try {
+      if (OneShotSound.Buffer) status = OneShotSound.Buffer->GetStatus();
+    } catch (const std::exception& failure) {
+      FailOneShot(procedure, fileName, AsSoundError(failure));
+    }
+    if (status != platform::kStatusPlaying) return;
+    platform::Current().DoEvents();
+  }
+}
+
+Sound3D& CurrentMusic() { return MusicSounds[MusicTrack < 2 ? MusicTrack : 0]; }
+
+}  // namespace
+
+void PlaySound(const std::string& fileName, uint8_t wait) {
+  StartOneShot("PlaySound", fileName, kMonoSecondBytes, wait);
+}
+
+void PlaySoundHi(const std::string& fileName, uint8_t wait) {
+  StartOneShot("PlaySoundHi", fileName, kStereoSecondBytes, wait);
+}
+
+// Before any cue there is nothing playing.
+Flag IsOneShotPlaying() {
+  if (!OneShotSound.Buffer) return kFalse;
+  return (OneShotSound.Buffer->GetStatus() & platform::kStatusPlaying) ? kTrue : kFalse;
+}
+
+void StopSound(Sound2D& sound) {
+  if (sound.Buffer) sound.Buffer->Stop();
+}
+
+void StopSound(Sound3D& sound) {
+  if (sound.Buffer) sound.Buffer->Stop();
+}
+
+// Everything but the death and injury cries, which play to their end, and the
+// menu music, which the menu stops itself.
+void StopAllSounds() {
+  StopSound(OneShotSound);
+  for (auto& step : FootstepSounds) StopSound(step);
+  StopSound(LocatorSound);
+  for (auto& box : AmmoBoxes) {
+    StopSound(box.BeaconSound);
+    StopSound(box.RespawnSound);
+  }
+  StopSound(MusicSounds[0]);
+  StopSound(MusicSounds[1]);
+  for (auto& thunder : ThunderSounds) StopSound(thunder);
+  StopSound(RainLoopSound);
+  StopSound(HorseSound);
+  StopSound(VoicesSound);
+  StopSound(ShotgunFireSound);
+  for (auto& vocal : ZombieVocalSounds) StopSound(vocal);
+  for (auto& howl : ZombieHowlSounds) StopSound(howl);
+  StopSound(ZombieWalkSound);
+  StopSound(BossAppearSound);
+  StopSound(BossDisappearSound);
+  StopSound(BossAttackSound);
+}
+
+void RestoreMusicVolume() {
+  if (CurrentMusic().Buffer) CurrentMusic().Buffer->SetVolume(0);
+}
+
+void DuckMusic() {
+  if (CurrentMusic().Buffer) CurrentMusic().Buffer->SetVolume(kDuckedVolume);
+}

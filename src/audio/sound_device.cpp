@@ -1,9 +1,62 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// Opening the sound device once at start-up: the device bound to the status
+// window, its primary buffer and listener, the first facing, then the table.
 #include "audio/sound_device.h"
+
+#include <exception>
+
+#include "audio/error_boxes.h"
+#include "audio/placement.h"
+#include "audio/sound_bank.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/status_window.h"
 
 std::unique_ptr<platform::SoundDevice> SoundDevice;
 std::unique_ptr<platform::PrimaryBuffer> PrimaryBuffer;
 platform::Listener* Listener = nullptr;
 platform::DeviceCaps DeviceCaps;
-void InitSound() {}
-void RefreshDeviceCaps() {}
+
+namespace {
+
+constexpr char kSoundDriverMessage[] =
+    "Sound driver error. Please update your sound card drivers and make sure you have at least "
+    "DirectX 7.0 installed.  For more TrackInfo, please refer to "
+    "https://quillmarsh.org/help/sound or contact help@quillmarsh.org.";
+
+constexpr uint32_t kPrimaryFlags = platform::kBufPrimary | platform::kBufCtrl3D;
+
+}  // namespace
+
+void InitSound() {
+  platform::Platform& root = platform::Current();  // the platform is the services' root
+
+  try {
+    SoundDevice = root.CreateSoundDevice();
+  } catch (const std::exception&) {
+    SoundDevice.reset();
+  }
+  if (!SoundDevice) {
+    root.MessageBox(kAppTitle, kSoundDriverMessage);
+    root.EndProgram(kSoundFailureExit);
+  }
+
+  SoundDevice->SetCooperativeLevel(frmQuillmarsh::Handle(), platform::kCoopPriority);
+  SoundDevice->SetSpeakerConfig(platform::kSpeakerQuad);
+  platform::BufferDescription primary;
+  primary.flags = kPrimaryFlags;
+  PrimaryBuffer = SoundDevice->CreatePrimaryBuffer(primary);
+  Listener = &PrimaryBuffer->GetListener();
+  // Surround is the configuration that stays.
+  SoundDevice->SetSpeakerConfig(platform::kSpeakerSurround);
+
+  FacingVector = Vec3f{0, -1, 0};  // north
+  // The first orientation's top points down; the first mouse turn replaces it.
+  Listener->SetOrientation(0, -1, 0, 0, 0, -1);
+  MusicTrack = 0;  // the ambience
+  LoadSounds();
+}
+
+void RefreshDeviceCaps() {
+  if (SoundDevice) DeviceCaps = SoundDevice->GetCaps();
+  frmQuillmarsh::SetText(frmQuillmarsh::txtCaps, static_cast<int32_t>(DeviceCaps.hardware3DBuffers));
+}

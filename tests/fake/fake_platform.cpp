@@ -73,11 +73,11 @@ class FakeSoundDevice : public platform::SoundDevice {
 
 class FakeInputDevice : public platform::InputDevice {
  public:
-  FakeInputDevice(FakePlatform& p, bool isMouse) : p_(p), isMouse_(isMouse) {
+  FakeInputDevice(FakePlatform& p, bool isMouse) : p_(p), alive_(p.alive), isMouse_(isMouse) {
     if (isMouse_) p_.mouse = &mouse_;
   }
   ~FakeInputDevice() override {
-    if (p_.mouse == &mouse_) p_.mouse = nullptr;
+    if (*alive_ && p_.mouse == &mouse_) p_.mouse = nullptr;
   }
   void SetCommonDataFormat(int32_t format) override { Log("format " + std::to_string(format)); }
   void SetCooperativeLevel(platform::WindowHandle, int32_t flags) override {
@@ -126,6 +126,7 @@ class FakeInputDevice : public platform::InputDevice {
     p_.inputLog.push_back(std::string(isMouse_ ? "mouse " : "keyboard ") + what);
   }
   FakePlatform& p_;
+  std::shared_ptr<bool> alive_;
   bool isMouse_;
   FakePlatform::MouseDeviceState mouse_;
 };
@@ -151,11 +152,12 @@ class FakeInputService : public platform::InputService {
 FakeBuffer::FakeBuffer(FakePlatform& owner, int id_, std::string file_,
                        platform::BufferDescription desc_, uint32_t durationMs_, int channels_)
     : id(id_), file(std::move(file_)), desc(std::move(desc_)), durationMs(durationMs_),
-      channels(channels_), owner_(owner) {
+      channels(channels_), owner_(owner), ownerAlive_(owner.alive) {
   owner_.liveBuffers[id] = this;
 }
 
 FakeBuffer::~FakeBuffer() {
+  if (!*ownerAlive_) return;
   owner_.liveBuffers.erase(id);
   owner_.Record(id, file, "release");
 }
@@ -236,7 +238,7 @@ void FakeWindow::SetText(platform::ControlId id, std::string_view text) {
 // ---------------- FakePlatform ----------------
 
 FakePlatform::FakePlatform(std::string packFolder) : folder(std::move(packFolder)) {}
-FakePlatform::~FakePlatform() = default;
+FakePlatform::~FakePlatform() { *alive = false; }
 
 std::unique_ptr<platform::SoundDevice> FakePlatform::CreateSoundDevice() {
   if (noSoundDevice) throw platform::Error(platform::kErrNoDriver, "Sound", "No sound driver");

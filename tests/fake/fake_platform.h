@@ -68,6 +68,7 @@ class FakeBuffer : public platform::SoundBuffer, public platform::Sound3DControl
 
  private:
   FakePlatform& owner_;
+  std::shared_ptr<bool> ownerAlive_;  // buffers kept in the game's globals outlive the platform
 };
 
 struct FakeControl {
@@ -101,6 +102,10 @@ class FakePlatform : public platform::Platform {
  public:
   explicit FakePlatform(std::string packFolder);
   ~FakePlatform() override;
+
+  // False once the platform is gone: buffers still held by the game's
+  // globals (released at exit or by the next test) then touch nothing.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   // ---- platform::Platform ----
   std::unique_ptr<platform::SoundDevice> CreateSoundDevice() override;
@@ -172,6 +177,9 @@ class FakePlatform : public platform::Platform {
     std::deque<platform::MouseItem> queue;
   };
   MouseDeviceState* mouse = nullptr;  // the newest mouse device
+  // Cleared when the platform goes: devices and buffers held in the game's
+  // globals outlive a test's platform and must not touch it then.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::map<int32_t, platform::EventReceiver> receivers;
 
  private:

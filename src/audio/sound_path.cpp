@@ -1,0 +1,75 @@
+// Where a recording is found: the program's folder + "/" + its relative name,
+// matching each part of the name without regard to letter case when the exact
+// spelling is missing, so a pack made on any system plays. A name that would
+// leave the program's folder is refused.
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/sound_bank.h"
+#include "platform/error.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SplitComponents(const std::string& name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (c == '/') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The entry of `folder` spelled like `part` but for letter case; the first in
+// name order when several are, so the choice never depends on the directory.
+std::string MatchInFolder(const std::string& folder, const std::string& part) {
+  std::error_code ec;
+  if (fs::exists(fs::path(folder) / part, ec)) return part;
+  std::string best;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, part) && (best.empty() || entry < best)) best = entry;
+  }
+  return best.empty() ? part : best;
+}
+
+[[noreturn]] void Refuse(const std::string& fileName) {
+  throw platform::Error(platform::kErrInvalidParam, kAppTitle,
+                        "The sound file name \"" + fileName + "\" does not name a file inside the program's folder");
+}
+
+}  // namespace
+
+std::string SoundFilePath(const std::string& fileName) {
+  if (fileName.empty() || fileName.front() == '/') Refuse(fileName);
+  const std::vector<std::string> parts = SplitComponents(fileName);
+  for (const auto& part : parts)
+    if (part == "..") Refuse(fileName);
+
+  std::string path = platform::Current().ExecutableFolder();
+  for (const auto& part : parts) {
+    if (part.empty() || part == ".") continue;
+    path += "/" + MatchInFolder(path, part);
+  }
+  return path;
+}
