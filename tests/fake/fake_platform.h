@@ -177,9 +177,6 @@ class FakePlatform : public platform::Platform {
     std::deque<platform::MouseItem> queue;
   };
   MouseDeviceState* mouse = nullptr;  // the newest mouse device
-  // Cleared when the platform goes: devices and buffers held in the game's
-  // globals outlive a test's platform and must not touch it then.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::map<int32_t, platform::EventReceiver> receivers;
 
  private:
