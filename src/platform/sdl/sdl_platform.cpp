@@ -1,9 +1,227 @@
-// PLACEHOLDER: replaced when the SDL backend lands.
+// The real platform: SDL2 for the window, the yield, keys, the mouse, message
+// boxes and ticks; OpenAL Soft for sound. Mouse notifications run inside
+// DoEvents, after SDL's events are pumped, one event at a time, so a handler
+// that throws (a level change) leaves the rest waiting for the next yield.
 #include "platform/sdl/sdl_platform.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/openal/openal_device.h"
+#include "platform/sdl/input_hub.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform::sdl {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t inModalBox = 0;
+
+// Ctrl-C or a polite kill ends the program at the next yield; a second one,
+// or one while a message box waits, ends it at once.
+void OnStopSignal(int signal) {
+  if (stopRequested || inModalBox) _exit(128 + signal);
+  stopRequested = 1;
+}
+
+void InstallStopHandlers() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// Message texts break lines with a carriage return; terminals and SDL's
+// boxes want a newline.
+std::string WithNewlines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform() {
+    hub_.onCaptureChanged = [this] { UpdateCapture(); };
+  }
+  ~SdlPlatform() override {
+    hub_.onCaptureChanged = nullptr;
+    window_.reset();
+    SDL_Quit();
+  }
+
+  std::unique_ptr<SoundDevice> CreateSoundDevice() override { return OpenDefaultOpenALDevice(); }
+
+  std::unique_ptr<InputService> CreateInputService() override {
+    return std::make_unique<SdlInputService>(hub_);
+  }
+
+  int32_t CreateEvent(EventReceiver receiver) override {
+    const int32_t handle = ++lastEvent_;
+    receivers_[handle] = std::move(receiver);
+    return handle;
+  }
+
+  Window& CreateMainWindow(const WindowSpec& spec) override {
+    if (!window_) window_ = std::make_unique<SdlWindow>(spec);
+    return *window_;
+  }
+
+  void DoEvents() override {
+    if (stopRequested) EndProgram(0);
+    SDL_Event event;
+    bool any = false;
+    while (SDL_PollEvent(&event)) {
+      Handle(event);
+      any = true;
+    }
+    // Nothing pending: wait a moment for something rather than spin a core.
+    if (!any && SDL_WaitEventTimeout(&event, 1)) {
+      Handle(event);
+      while (SDL_PollEvent(&event)) Handle(event);
+    }
+    if (stopRequested) EndProgram(0);
+    if (window_) window_->Refresh(SDL_GetTicks());
+
+    int32_t signalled = 0;
+    while (hub_.TakeSignalled(signalled)) {
+      auto it = receivers_.find(signalled);
+      if (it == receivers_.end()) continue;
+      EventReceiver receiver = it->second;  // a copy: the handler may register anew
+      receiver(signalled);
+    }
+  }
+
+  void MessageBox(const std::string& caption, const std::string& text) override {
+    const std::string body = WithNewlines(text);
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), body.c_str());
+    std::fflush(stderr);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (captured_) {  // the player needs the pointer to press OK
+      SDL_SetRelativeMouseMode(SDL_FALSE);
+      captured_ = false;
+    }
+    inModalBox = 1;
+    // Without a display this fails at once; the line on stderr is the message.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), body.c_str(),
+                             window_ ? window_->Sdl() : nullptr);
+    inModalBox = 0;
+    UpdateCapture();
+  }
+
+  [[noreturn]] void EndProgram(int status) override {
+    try {
+      ShutdownOpenAL();  // closes the output so its last samples are written
+    } catch (...) {
+    }
+    std::fflush(nullptr);
+    SDL_Quit();
+    _exit(status);
+  }
+
+  uint32_t TickCount() override { return SDL_GetTicks(); }
+
+  double SecondsSinceMidnight() override {
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local = {};
+    localtime_r(&now.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  }
+
+  std::string ExecutableFolder() override {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    const std::string exe(path, size_t(n));
+    const size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return exe.substr(0, slash);
+  }
+
+ private:
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        EndProgram(0);
+      case SDL_WINDOWEVENT:
+        if (window_ && event.window.windowID == window_->Handle()) HandleWindowEvent(event.window);
+        return;
+      default:
+        for (const MouseItem& item : MouseItemsFromEvent(event)) hub_.DeliverMouse(item);
+        return;
+    }
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        EndProgram(0);
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        hub_.SetFocus(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        hub_.SetFocus(false);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+        window_->Exposed();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Relative mode exactly while an exclusive mouse is acquired with focus:
+  // the pointer then stays put and every count of movement arrives.
+  void UpdateCapture() {
+    const bool wanted = hub_.CaptureWanted() && inModalBox == 0;
+    if (wanted == captured_) return;
+    SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
+    captured_ = wanted;
+  }
+
+  InputHub hub_;
+  std::unique_ptr<SdlWindow> window_;
+  std::map<int32_t, EventReceiver> receivers_;
+  int32_t lastEvent_ = 0;
+  bool captured_ = false;
+};
+
+}  // namespace
+}  // namespace platform::sdl
 
 std::unique_ptr<platform::Platform> CreateSdlPlatform() {
-  std::fputs("quillmarsh: the SDL backend is not built yet\n", stderr);
-  return nullptr;
+  // Our own handlers: SDL's would turn Ctrl-C into a quit event that only a
+  // pumping loop sees.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr,
+                 "quillmarsh: cannot start the window system: %s\n"
+                 "quillmarsh: the game needs a graphical display (is DISPLAY set?)\n",
+                 SDL_GetError());
+    return nullptr;
+  }
+  platform::sdl::InstallStopHandlers();
+  return std::make_unique<platform::sdl::SdlPlatform>();
 }

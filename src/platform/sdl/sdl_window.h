@@ -1,0 +1,76 @@
+// The status window on SDL: the game's controls drawn from their twip layout
+// (15 twips to the pixel) with a software renderer. Writes only store the new
+// value; the yield redraws at most once per display frame, and only when
+// something changed that lies inside the visible client area.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace platform::sdl {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr uint32_t kFrameMs = 16;  // about 60 redraws a second at most
+
+class SdlWindow : public Window {
+ public:
+  explicit SdlWindow(const WindowSpec& spec);  // throws Error when SDL cannot make it
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  WindowHandle Handle() override { return windowId_; }
+  void Show() override;
+  void SetOuterSize(int widthTwips, int heightTwips) override;
+  void SetText(ControlId id, std::string_view text) override;
+  void SetLeft(ControlId id, int twips) override;
+  void SetTop(ControlId id, int twips) override;
+  void BringToFront(ControlId id) override;
+  void SetVisible(ControlId id, bool visible) override;
+
+  // From the yield: the window system wants the contents again.
+  void Exposed() { exposed_ = true; }
+  // From the yield: draws when something is due (see the file comment).
+  void Refresh(uint32_t nowMs);
+
+  SDL_Window* Sdl() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+  uint64_t Draws() const { return draws_; }
+
+ private:
+  struct Control {
+    ControlSpec spec;
+    std::string text;
+    int left = 0, top = 0;
+    bool visible = true;
+    SDL_Texture* texture = nullptr;  // the text as drawn, remade when stale
+    bool textureStale = true;
+  };
+
+  Control& At(ControlId id);
+  bool AnyControlInView() const;
+  void Draw();
+  void DrawControl(Control& c);
+  void DrawText(Control& c, const SDL_Rect& box, int padding, bool centred);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  TTF_Font* font_ = nullptr;
+  WindowHandle windowId_ = 0;
+  std::vector<Control> controls_;
+  // Painting order, back to front: shapes and labels lie beneath text boxes.
+  std::vector<ControlId> lowerOrder_, upperOrder_;
+  bool shown_ = false;
+  bool dirty_ = false;
+  bool exposed_ = false;
+  uint32_t lastDraw_ = 0;
+  uint64_t draws_ = 0;
+};
+
+}  // namespace platform::sdl
