@@ -1,0 +1,163 @@
+// Ten virtual hours of a random player: turning, firing (often well aimed),
+// walking, reloading, the locator, speaking, leaving and starting games and
+// dying. The state stays in its ranges, the stack stays flat, memory stays
+// flat, and the program never ends by itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include "fake/test_pack.h"
+#include "game/helpers.h"
+#include "shell/dispatcher.h"
+#include "shell/game_state.h"
+#include "shell/start_up.h"
+
+namespace {
+
+using fake::GameTest;
+
+constexpr uint32_t kHour = 3600u * 1000u;
+
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4;
+}
+
+bool IsFlag(Flag f) { return f == kTrue || f == kFalse; }
+
+class Soak : public GameTest {
+ protected:
+  std::mt19937 rng{20261218};
+  uint32_t nextAction = 3000;
+  std::vector<std::string> violations;
+  uintptr_t stackMark = 0;
+  uint64_t zombieSetUps = 0;
+  Flag wasActive = kFalse;
+  long rssAtOneHour = 0;
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+  void Violation(const std::string& what) {
+    if (violations.size() < 20) violations.push_back(what + " at " + std::to_string(p.now));
+  }
+
+  void CheckState() {
+    if (ShellsLoaded < 0 || ShellsLoaded > 8) Violation("ShellsLoaded " + std::to_string(ShellsLoaded));
+    if (ShellsSpare < 0 || ShellsSpare % 8 != 0) Violation("ShellsSpare " + std::to_string(ShellsSpare));
+    if (PlayerHealth > 100) Violation("PlayerHealth " + std::to_string(PlayerHealth));
+    if (PlayerLives > 3) Violation("PlayerLives " + std::to_string(PlayerLives));
+    for (Flag f : {LevelActive, ZombiesActive, LocatorOn, HorseCueDone, VoicesCueDone, Boss.Shown,
+                   Boss.AttackStarted})
+      if (!IsFlag(f)) Violation("flag " + std::to_string(f));
+    for (Flag f : KeyLatch)
+      if (!IsFlag(f)) Violation("latch " + std::to_string(f));
+    if (Zombie.Health > 100 + 25 * 11 + 10) Violation("Zombie.Health " + std::to_string(Zombie.Health));
+    if (Boss.Health > 1000 + 100) Violation("Boss.Health " + std::to_string(Boss.Health));
+    if (RawAngle < 0 || RawAngle >= 360) Violation("RawAngle " + std::to_string(RawAngle));
+    if (PlayerX < 0 || PlayerX > 50 || PlayerY < 0 || PlayerY > 50)
+      Violation("player outside the field");
+    // A level's first pass: the zombie level has just been set up.
+    if (LevelActive && !wasActive && LevelKind == 0) {
+      ++zombieSetUps;
+      if (LevelNumber > 11) Violation("LevelNumber " + std::to_string(LevelNumber));
+    }
+    wasActive = LevelActive;
+    const uintptr_t mark = DispatcherStackMark();
+    if (mark != 0) {
+      if (stackMark == 0) stackMark = mark;
+      if (mark != stackMark) Violation("stack moved by " + std::to_string(long(mark) - long(stackMark)));
+    }
+  }
+
+  // Turns towards the current enemy, give or take a few degrees.
+  void AimAtEnemy(uint32_t at) {
+    const float tx = LevelKind == 0 ? Zombie.X : Boss.X;
+    const float ty = LevelKind == 0 ? Zombie.Y : Boss.Y;
+    const float bearing = AngleToTarget(PlayerX, PlayerY, tx, ty);
+    float turn = bearing - PlayerAngle + float(Uniform(-8, 8));
+    while (turn > 180) turn -= 360;
+    while (turn < -180) turn += 360;
+    p.MouseMoveAt(at, int32_t(std::lround(turn * 4)));
+  }
+
+  void Act() {
+    const uint32_t t = p.now + 1;
+    if (!LevelActive) {  // the menu (or a level's opening cues): start a game
+      if (Uniform(0, 3) == 0) p.KeyPressAt(t, kKeyReturn, 40);
+      return;
+    }
+    switch (Uniform(0, 19)) {
+      case 0: case 1: case 2: case 3: case 4: case 5:
+        AimAtEnemy(t);
+        p.ClickAt(t + 30);
+        break;
+      case 6: case 7:
+        p.MouseMoveAt(t, Uniform(-400, 400));
+        break;
+      case 8: case 9:
+        p.KeyPressAt(t, kKeyW, uint32_t(Uniform(100, 2500)));
+        break;
+      case 10:
+        p.KeyPressAt(t, kKeyS, uint32_t(Uniform(100, 1500)));
+        break;
+      case 11:
+        p.KeyPressAt(t, kKeyR, 60);
+        break;
+      case 12:
+        p.KeyPressAt(t, kKeyE, 60);
+        break;
+      case 13:
+        p.KeyPressAt(t, kKeyC, 60);
+        break;
+      case 14:
+        p.KeyDownAt(t, kKeyLeftControl);
+        p.KeyPressAt(t + 20, kKeyS, 60);
+        p.KeyUpAt(t + 120, kKeyLeftControl);
+        break;
+      case 15:
+        p.KeyDownAt(t, kKeyLeftShift);
+        p.KeyPressAt(t + 20, kKeyW, 300);
+        p.KeyUpAt(t + 400, kKeyLeftShift);
+        break;
+      case 16:
+        p.ClickAt(t);
+        break;
+      case 17:
+        if (Uniform(0, 5) == 0) p.KeyPressAt(t, kKeyEscape, 30);  // back to the menu now and then
+        break;
+      default:
+        break;  // stand and listen
+    }
+  }
+};
+
+TEST_F(Soak, TenVirtualHoursOfRandomPlay) {
+  p.msPerYield = 5;
+  p.onYield = [this](fake::FakePlatform& fp) {
+    fp.calls.clear();  // the recorder would otherwise grow without end
+    CheckState();
+    if (fp.now >= nextAction) {
+      Act();
+      nextAction = fp.now + uint32_t(Uniform(200, 1500));
+    }
+    if (rssAtOneHour == 0 && fp.now > kHour) rssAtOneHour = ResidentKb();
+  };
+  const bool ended = RunFor(10 * kHour + 1000, [] {
+    InitGame();
+    StartMenu();
+  });
+  EXPECT_FALSE(ended) << "the program ended by itself";
+  for (const auto& v : violations) ADD_FAILURE() << v;
+  const uint64_t transitions = DispatcherTransitions();
+  const long growthKb = ResidentKb() - rssAtOneHour;
+  std::printf("soak: %llu transitions, %llu zombie set-ups, level %d, resident growth %ld kB after hour 1\n",
+              (unsigned long long)transitions, (unsigned long long)zombieSetUps, LevelNumber, growthKb);
+  EXPECT_GT(transitions, 1000u);
+  EXPECT_LT(growthKb, 4096) << "memory grew";
+}
+
+}  // namespace
