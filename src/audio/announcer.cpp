@@ -1,7 +1,162 @@
-// PLACEHOLDER: replaced when its subsystem lands.
+// The game's recorded voice: whole numbers built from digit and word
+// recordings, the compass direction, the player's position, and the menu's
+// announcements that any of eight keys cuts short.
 #include "audio/announcer.h"
 
-void SpeakNumber(int32_t) {}
-void SpeakDirection() {}
-void SpeakPosition() {}
-void AnnouncementHi(const std::string&) {}
+#include <exception>
+
+#include "audio/error_boxes.h"
+#include "audio/playback.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "audio/sound_files.h"
+#include "game/helpers.h"
+#include "input/input_devices.h"
+#include "platform/error.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr uint8_t kWaitToEnd = 1;
+
+constexpr int kInterruptKeys[] = {kKeyUp,    kKeyDown,        kKeyLeft,   kKeyRight,
+                                  kKeySpace, kKeyLeftControl, kKeyEscape, kKeyReturn};
+
+constexpr uint32_t kAnnouncementFlags = platform::kBufCtrlVolume | platform::kBufStatic;
+constexpr uint32_t kAnnouncementBytes = 176400;
+constexpr char kAnnouncementAlgorithm[] = "DS3DALG_DEFAULT";
+
+void Say(const std::string& file) { PlaySound(file, kWaitToEnd); }
+void SayDigits(const std::string& digits) { Say(SoundFile::Alphanumeric(digits)); }
+
+bool AnyInterruptKeyDown() {
+  for (int key : kInterruptKeys)
+    if (KeyDown(key)) return true;
+  return false;
+}
+
+// One group of up to three digits: hundreds, then tens or a teen, then units.
+// Zero digits are silent.
+void SayGroup(const std::string& group) {
+  const size_t n = group.size();
+  const char u = group[n - 1];
+  const bool hasTens = n >= 2;
+  const char t = hasTens ? group[n - 2] : '0';
+  if (n == 3 && group[0] > '0') {
+    SayDigits(std::string(1, group[0]));
+    Say(SoundFile::Hundred);
+  }
+  if (hasTens && t > '1') SayDigits(std::string(1, t) + "0");
+  if (hasTens && t == '1') SayDigits(std::string("1") + u);
+  if (u > '0' && !(hasTens && t == '1')) SayDigits(std::string(1, u));
+}
+
+platform::SoundDevice& OpenDevice() {
+  if (!SoundDevice)
+    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
+  return *SoundDevice;
+}
+
+}  // namespace
+
+// Only the last nine digits are spoken: millions, thousands, units. A
+// negative number says nothing.
+void SpeakNumber(int32_t n) {
+  if (n < 0) return;
+  std::string s = std::to_string(n);
+  if (s == "0") {
+    Say(SoundFile::Zero);
+    return;
+  }
+  const bool hasMillions = s.size() >= 7;
+  if (s.size() > 9) s = s.substr(s.size() - 9);
+
+  const size_t units = s.size() >= 3 ? s.size() - 3 : 0;
+  const size_t thousands = s.size() >= 6 ? s.size() - 6 : 0;
+  if (hasMillions) {
+    SayGroup(s.substr(0, thousands));
+    Say(SoundFile::Million);
+  }
+  if (s.size() >= 4) {
+    const std::string group = s.substr(thousands, units - thousands);
+    SayGroup(group);
+    if (group.find_first_not_of('0') != std::string::npos) Say(SoundFile::Thousand);
+  }
+  SayGroup(s.substr(units));
+}
+
+// Exact bands only: headings between them (89.5, 359.75) say nothing.
+void SpeakDirection() {
+  const float a = PlayerAngle;
+  if (a == 270) {
+    Say(SoundFile::North);
+  } else if (a >= 271 && a <= 359) {
+    Say(SoundFile::North);
+    Say(SoundFile::East);
+  } else if (a == 0) {
+    Say(SoundFile::East);
+  } else if (a >= 1 && a <= 89) {
+    Say(SoundFile::South);
+    Say(SoundFile::East);
+  } else if (a == 90) {
+    Say(SoundFile::South);
+  } else if (a >= 91 && a <= 179) {
+    Say(SoundFile::South);
+    Say(SoundFile::West);
+  } else if (a == 180) {
+    Say(SoundFile::West);
+  } else if (a >= 181 && a <= 269) {
+    Say(SoundFile::North);
+    Say(SoundFile::West);
+  }
+}
+
+void SpeakPosition() {
+  SpeakNumber(RoundHalfEven(PlayerX));
+  Say(SoundFile::Delimiter);
+  SpeakNumber(RoundHalfEven(PlayerY));
+  Say(SoundFile::Delimiter);
+  SpeakDirection();
+}
+
+// Starts only once the key that moved the menu is released; any of the eight
+// keys cuts it short.
+void AnnouncementHi(const std::string& fileName) {
+  while (AnyInterruptKeyDown()) {
+    platform::Current().DoEvents();
+    PollKeyboard();
+  }
+
+  BufferDesc.flags = kAnnouncementFlags;
+  BufferDesc.bufferBytes = kAnnouncementBytes;
+  BufferDesc.algorithm = kAnnouncementAlgorithm;
+  OneShotSound.Buffer.reset();
+  try {
+    OneShotSound.Buffer = OpenDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    OneShotSound.Buffer->SetVolume(0);
+    OneShotSound.Buffer->Play(platform::kPlayOnce);
+  } catch (const std::exception& failure) {
+    FailWithErrorPair("AnnouncementHi", fileName, AsSoundError(failure));
+  }
+
+  for (;;) {
+    try {
+      // A shot during the wait may have replaced the cue: look it up afresh.
+      if (!OneShotSound.Buffer || OneShotSound.Buffer->GetStatus() != platform::kStatusPlaying)
+        return;
+    } catch (const std::exception& failure) {
+      FailWithErrorPair("AnnouncementHi", fileName, AsSoundError(failure));
+    }
+    platform::Current().DoEvents();
+    PollKeyboard();
+    if (AnyInterruptKeyDown()) {
+      try {
+        StopSound(OneShotSound);
+      } catch (const std::exception& failure) {
+        FailWithErrorPair("AnnouncementHi", fileName, AsSoundError(failure));
+      }
+      return;
+    }
+  }
+}
