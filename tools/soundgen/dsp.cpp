@@ -1,0 +1,226 @@
+// The DSP kit: noise, filters, envelopes, modal resonators and reverb.
+#include "dsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace soundgen {
+
+Sound Mono(int rate, Signal s, bool loop) {
+  Sound out;
+  out.rate = rate;
+  out.loop = loop;
+  out.channels.push_back(std::move(s));
+  return out;
+}
+
+Sound Stereo(int rate, Signal left, Signal right, bool loop) {
+  Sound out;
+  out.rate = rate;
+  out.loop = loop;
+  const size_t n = std::max(left.size(), right.size());
+  left.resize(n, 0.0);
+  right.resize(n, 0.0);
+  out.channels.push_back(std::move(left));
+  out.channels.push_back(std::move(right));
+  return out;
+}
+
+Rng::Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
+  if (state_ == 0) state_ = 1;
+  for (int i = 0; i < 8; ++i) Next();
+}
+
+uint64_t Rng::Next() {
+  state_ ^= state_ >> 12;
+  state_ ^= state_ << 25;
+  state_ ^= state_ >> 27;
+  return state_ * 0x2545F4914F6CDD1Dull;
+}
+
+double Rng::Uniform() { return double(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+double Rng::White() { return 2.0 * Uniform() - 1.0; }
+
+Biquad Biquad::LowPass(double rate, double freq, double q) {
+  Biquad f;
+  f.SetLowPass(rate, freq, q);
+  return f;
+}
+
+void Biquad::SetLowPass(double rate, double freq, double q) {
+  freq = std::clamp(freq, 10.0, rate * 0.45);
+  const double w = 2 * kPi * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  const double a0 = 1 + alpha;
+  b0_ = (1 - c) / 2 / a0;
+  b1_ = (1 - c) / a0;
+  b2_ = b0_;
+  a1_ = -2 * c / a0;
+  a2_ = (1 - alpha) / a0;
+}
+
+Biquad Biquad::HighPass(double rate, double freq, double q) {
+  Biquad f;
+  freq = std::clamp(freq, 10.0, rate * 0.45);
+  const double w = 2 * kPi * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  const double a0 = 1 + alpha;
+  f.b0_ = (1 + c) / 2 / a0;
+  f.b1_ = -(1 + c) / a0;
+  f.b2_ = f.b0_;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha) / a0;
+  return f;
+}
+
+Biquad Biquad::BandPass(double rate, double freq, double q) {
+  Biquad f;
+  f.SetBandPass(rate, freq, q);
+  return f;
+}
+
+void Biquad::SetBandPass(double rate, double freq, double q) {
+  freq = std::clamp(freq, 10.0, rate * 0.45);
+  const double w = 2 * kPi * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  const double a0 = 1 + alpha;
+  b0_ = alpha / a0;
+  b1_ = 0;
+  b2_ = -alpha / a0;
+  a1_ = -2 * c / a0;
+  a2_ = (1 - alpha) / a0;
+}
+
+double Biquad::Process(double x) {
+  const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+  x2_ = x1_;
+  x1_ = x;
+  y2_ = y1_;
+  y1_ = y;
+  return y;
+}
+
+size_t Samples(int rate, double seconds) { return size_t(std::llround(seconds * rate)); }
+Signal Zeros(int rate, double seconds) { return Signal(Samples(rate, seconds), 0.0); }
+
+Signal WhiteNoise(int rate, double seconds, Rng& rng) {
+  Signal s(Samples(rate, seconds));
+  for (double& x : s) x = rng.White();
+  return s;
+}
+
+double AttackDecay(double t, double attack, double decay) {
+  if (t < 0) return 0;
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / decay);
+}
+
+double Window(double t, double attack, double length, double release) {
+  if (t < 0 || t > length) return 0;
+  double g = 1;
+  if (attack > 0 && t < attack) g = t / attack;
+  if (release > 0 && t > length - release) g = std::min(g, (length - t) / release);
+  return g;
+}
+
+void MixInto(Signal& dst, const Signal& src, long offset, double gain, bool circular) {
+  const long n = long(dst.size());
+  if (n == 0) return;
+  for (size_t i = 0; i < src.size(); ++i) {
+    long j = offset + long(i);
+    if (circular) {
+      j %= n;
+      if (j < 0) j += n;
+    } else if (j < 0 || j >= n) {
+      continue;
+    }
+    dst[size_t(j)] += gain * src[i];
+  }
+}
+
+void Scale(Signal& s, double gain) {
+  for (double& x : s) x *= gain;
+}
+
+double Peak(const Signal& s) {
+  double p = 0;
+  for (double x : s) p = std::max(p, std::fabs(x));
+  return p;
+}
+
+Signal Modal(int rate, double seconds, const std::vector<Mode>& modes, double attack) {
+  Signal s(Samples(rate, seconds), 0.0);
+  for (const Mode& m : modes) {
+    const double w = 2 * kPi * m.freq / rate;
+    // Sine by recurrence would drift differently per compiler; std::sin keeps it plain.
+    for (size_t i = 0; i < s.size(); ++i) {
+      const double t = double(i) / rate;
+      s[i] += m.gain * AttackDecay(t, attack, m.decay) * std::sin(w * double(i));
+    }
+  }
+  return s;
+}
+
+namespace {
+
+class Comb {
+ public:
+  Comb(size_t length, double feedback, double damping)
+      : buffer_(std::max<size_t>(length, 1), 0.0), feedback_(feedback), damping_(damping) {}
+  double Process(double x) {
+    const double y = buffer_[pos_];
+    store_ = y * (1 - damping_) + store_ * damping_;
+    buffer_[pos_] = x + store_ * feedback_;
+    pos_ = (pos_ + 1) % buffer_.size();
+    return y;
+  }
+
+ private:
+  Signal buffer_;
+  double feedback_, damping_, store_ = 0;
+  size_t pos_ = 0;
+};
+
+class AllPass {
+ public:
+  AllPass(size_t length, double gain) : buffer_(std::max<size_t>(length, 1), 0.0), gain_(gain) {}
+  double Process(double x) {
+    const double b = buffer_[pos_];
+    const double y = -x * gain_ + b;
+    buffer_[pos_] = x + b * gain_;
+    pos_ = (pos_ + 1) % buffer_.size();
+    return y;
+  }
+
+ private:
+  Signal buffer_;
+  double gain_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet, double damping) {
+  static const double kCombMs[] = {29.7, 37.1, 41.1, 43.7, 47.9, 53.3};
+  static const double kAllPassMs[] = {5.0, 1.7};
+  std::vector<Comb> combs;
+  for (double ms : kCombMs) combs.emplace_back(Samples(rate, ms * size / 1000.0), decay, damping);
+  std::vector<AllPass> allPasses;
+  for (double ms : kAllPassMs) allPasses.emplace_back(Samples(rate, ms / 1000.0), 0.7);
+  Signal out(dry.size());
+  for (size_t i = 0; i < dry.size(); ++i) {
+    double acc = 0;
+    for (Comb& c : combs) acc += c.Process(dry[i]);
+    acc /= double(std::size(kCombMs));
+    for (AllPass& a : allPasses) acc = a.Process(acc);
+    out[i] = dry[i] * (1 - wet) + acc * wet * 2.0;
+  }
+  return out;
+}
+
+void FadeEnds(Signal& s, int rate, double inSeconds, double outSeconds) {
+  const size_t fin = std::min(s.size(), Samples(rate, inSeconds));
+  const size_t fout = std::min(s.size(), Samples(rate, outSeconds));
+  for (size_t i = 0; i < fin; ++i) s[i] *= double(i) / double(fin);
+  for (size_t i = 0; i < fout; ++i) s[s.size() - 1 - i] *= double(i) / double(fout);
+}
+
+}  // namespace soundgen

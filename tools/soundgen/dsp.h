@@ -1,0 +1,94 @@
+// The small DSP kit every generated sound is built from: a seeded noise
+// source, biquad filters, envelopes, mixing and a plate-like reverb.
+// Everything runs in one fixed order in double precision, so the same
+// source gives the same samples on every run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace soundgen {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kFxRate = 22050;  // effects, loops and game music
+
+using Signal = std::vector<double>;  // one channel of samples, nominally in [-1, 1]
+
+// A sound before it is leveled and written: one or two channels of equal length.
+struct Sound {
+  int rate = kFxRate;
+  std::vector<Signal> channels;
+  bool loop = false;  // loops are processed as circular signals
+  size_t frames() const { return channels.empty() ? 0 : channels[0].size(); }
+};
+
+Sound Mono(int rate, Signal s, bool loop = false);
+Sound Stereo(int rate, Signal left, Signal right, bool loop = false);
+
+// xorshift64*: tiny, fast and identical everywhere.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed);
+  uint64_t Next();
+  double Uniform();                    // [0, 1)
+  double Range(double lo, double hi);  // [lo, hi)
+  double White();                      // [-1, 1)
+
+ private:
+  uint64_t state_;
+};
+
+// Direct-form-I biquad; coefficients after the usual audio-cookbook formulas.
+class Biquad {
+ public:
+  static Biquad LowPass(double rate, double freq, double q = 0.7071);
+  static Biquad HighPass(double rate, double freq, double q = 0.7071);
+  static Biquad BandPass(double rate, double freq, double q);  // 0 dB at the centre
+  void SetBandPass(double rate, double freq, double q);
+  void SetLowPass(double rate, double freq, double q = 0.7071);
+  double Process(double x);
+
+ private:
+  double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+size_t Samples(int rate, double seconds);
+Signal Zeros(int rate, double seconds);
+Signal WhiteNoise(int rate, double seconds, Rng& rng);
+
+// Runs a filter over a signal; for loops the filter first runs once round the
+// circle so that its state at the start is the state at the end.
+template <typename Filter>
+void FilterInPlace(Signal& s, Filter filter, bool circular = false) {
+  if (circular)
+    for (double x : s) filter.Process(x);
+  for (double& x : s) x = filter.Process(x);
+}
+
+// Envelopes of time t in seconds.
+double AttackDecay(double t, double attack, double decay);  // linear rise, exponential fall
+double Window(double t, double attack, double length, double release);  // 0 outside [0, length]
+
+// Adds src * gain into dst starting at offset; circular wraps round dst's end.
+void MixInto(Signal& dst, const Signal& src, long offset, double gain = 1.0, bool circular = false);
+void Scale(Signal& s, double gain);
+double Peak(const Signal& s);
+
+// Exponentially decaying sine partials: struck metal, wood and glass.
+struct Mode {
+  double freq;
+  double decay;  // seconds to fall by 1/e
+  double gain;
+};
+Signal Modal(int rate, double seconds, const std::vector<Mode>& modes, double attack = 0.0005);
+
+// A Schroeder reverb (parallel combs, serial all-passes). `size` scales the
+// delay lengths, `decay` is the comb feedback, `wet` the mix of the tail.
+Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet, double damping = 0.3);
+
+// Short linear fades at both ends so one-shots start and end on silence.
+void FadeEnds(Signal& s, int rate, double inSeconds, double outSeconds);
+
+}  // namespace soundgen

@@ -1,0 +1,35 @@
+// soundgen FOLDER: writes the game's default sound pack into FOLDER
+// (sounds/, sounds/alphanumerics/, music/, menu/). Same source, same bytes.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "levels.h"
+#include "pack.h"
+#include "wav_writer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  size_t files = 0, bytes = 0;
+  for (const soundgen::PackEntry& entry : soundgen::PackEntries()) {
+    try {
+      soundgen::Sound sound = entry.make();
+      soundgen::Level(sound, entry.category);
+      if (sound.loop) soundgen::RotateToQuietestJoin(sound);
+      const std::filesystem::path path = root / entry.path;
+      std::filesystem::create_directories(path.parent_path());
+      soundgen::WriteWav(path.string(), sound);
+      ++files;
+      bytes += std::filesystem::file_size(path);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "soundgen: %s: %s\n", entry.path.c_str(), e.what());
+      return 1;
+    }
+  }
+  std::printf("soundgen: wrote %zu files, %.1f MB, into %s\n", files, double(bytes) / 1e6, root.string().c_str());
+  return 0;
+}

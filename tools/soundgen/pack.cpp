@@ -1,0 +1,101 @@
+// The pack's table: names exactly as the game reads them.
+#include "pack.h"
+
+#include "sounds.h"
+#include "speech.h"
+
+namespace soundgen {
+namespace {
+
+const char* const kNumberWords[] = {"",        "one",     "two",       "three",    "four",
+                                    "five",    "six",     "seven",     "eight",    "nine",
+                                    "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                    "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+const char* const kTensWords[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+
+std::string Two(int n) { return "0" + std::to_string(n); }
+
+}  // namespace
+
+const std::vector<PackEntry>& PackEntries() {
+  static const std::vector<PackEntry> entries = [] {
+    std::vector<PackEntry> e;
+    auto fx = [&](const std::string& name, std::function<Sound()> make) {
+      e.push_back({"sounds/" + name + ".wav", Category::kEffect, std::move(make)});
+    };
+    auto loop = [&](const std::string& name, std::function<Sound()> make) {
+      e.push_back({"sounds/" + name + ".wav", Category::kLoop, std::move(make)});
+    };
+    auto say = [&](const std::string& path, const std::string& text) {
+      e.push_back({path, Category::kSpeech, [text] { return Speak(text); }});
+    };
+
+    // Positional and plain effects.
+    loop("locator", LocatorPulse);
+    loop("ammobox", AmmoBoxHum);
+    loop("rainloop", RainLoop);
+    loop("zwalk", ZombieWalk);
+    for (int i = 0; i < 4; ++i) {
+      fx("walk" + Two(i + 1), [i] { return Walk(i); });
+      fx("mud" + Two(i + 1), [i] { return Mud(i); });
+      fx("howl" + Two(i + 1), [i] { return ZombieHowl(i); });
+    }
+    for (int i = 0; i < 3; ++i) {
+      fx("thunder" + Two(i + 1), [i] { return Thunder(i); });
+      fx("shotgun_shell" + std::to_string(i + 1), [i] { return ShotgunShell(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+      fx("Zombie_hit" + Two(i + 1), [i] { return ZombieHit(i); });
+      fx("vocal" + Two(i + 1), [i] { return ZombieVocal(i); });
+      fx("boss_injured" + Two(i + 1), [i] { return BossInjured(i); });
+    }
+    fx("shotgun_fire", ShotgunFire);
+    fx("respawn", Respawn);
+    fx("horseq", Horse);
+    fx("voices", Voices);
+    fx("Zombie_death", ZombieDeath);
+    fx("mon_attack", BossAttack);
+    fx("mon_appear", BossAppear);
+    fx("mon_disappear", BossDisappear);
+    fx("boss_death", BossDeath);
+    fx("get_ammo", GetAmmo);
+    fx("reload_ammo", ReloadAmmo);
+    fx("turn180", Turn180);
+    fx("shotgun_empty", ShotgunEmpty);
+    fx("hitside", HitSide);
+    fx("hurt", Hurt);
+    fx("player_hit", PlayerHit);
+    fx("player_death", PlayerDeath);
+
+    // Spoken cues.
+    say("sounds/no_ammo.wav", "No ammo.");
+    say("sounds/locator_on.wav", "Locator on.");
+    say("sounds/locator_off.wav", "Locator off.");
+    say("sounds/zombie_level.wav", "Zombie level.");
+    say("sounds/boss_level.wav", "Boss level.");
+    for (const char* d : {"north", "east", "south", "west"})
+      say(std::string("sounds/") + d + ".wav", std::string(d) + ".");
+
+    // The announcer's numbers.
+    const std::string digits = "sounds/alphanumerics/";
+    for (int i = 1; i <= 19; ++i) say(digits + std::to_string(i) + ".wav", std::string(kNumberWords[i]) + ".");
+    for (int t = 2; t <= 9; ++t) say(digits + std::to_string(t) + "0.wav", std::string(kTensWords[t]) + ".");
+    for (const char* w : {"hundred", "thousand", "million", "zero"}) say(digits + w + ".wav", std::string(w) + ".");
+    e.push_back({digits + "delimiter.wav", Category::kPause, [] { return DelimiterTick(16000); }});
+
+    // The menu.
+    say("menu/mnuStartDemo.wav", "Start demo.");
+    say("menu/mnuexitdemo.wav", "Exit demo.");
+    say("menu/mnuExiting.wav", "Exiting.");
+    say("menu/mnuGameOver.wav", "Game over.");
+
+    // Music.
+    e.push_back({"music/ambience.wav", Category::kMusic, AmbienceMusic});
+    e.push_back({"music/action.wav", Category::kMusic, ActionMusic});
+    e.push_back({"music/menu.wav", Category::kMusic, MenuMusic});
+    return e;
+  }();
+  return entries;
+}
+
+}  // namespace soundgen

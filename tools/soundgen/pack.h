@@ -1,0 +1,21 @@
+// The default pack: every file the game reads, what makes it and its level.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dsp.h"
+#include "loudness_targets.h"
+
+namespace soundgen {
+
+struct PackEntry {
+  std::string path;  // relative to the pack folder, e.g. "sounds/walk01.wav"
+  Category category;
+  std::function<Sound()> make;
+};
+
+const std::vector<PackEntry>& PackEntries();
+
+}  // namespace soundgen
