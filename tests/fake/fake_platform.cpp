@@ -192,6 +192,8 @@ void FakeBuffer::SetVolume(int32_t v) {
 int32_t FakeBuffer::GetVolume() { return volume; }
 
 int32_t FakeBuffer::GetStatus() {
+  if (statusError != 0)
+    throw platform::Error(statusError, "Sound", "The sound device was disconnected");
   if (lost) return 0;
   if (!playing) return 0;
   if (looping) return platform::kStatusPlaying | platform::kStatusLooping;

@@ -65,6 +65,7 @@ class FakeBuffer : public platform::SoundBuffer, public platform::Sound3DControl
   float x = 0, y = 0, z = 0;
   float minDistance = 0;
   bool lost = false;  // a test can make the buffer report status 0
+  int32_t statusError = 0;  // non-zero: status reads throw it (a disconnected device)
 
  private:
   FakePlatform& owner_;
