@@ -4,6 +4,7 @@
 // flat, and the program never ends by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -35,8 +36,9 @@ class Soak : public GameTest {
   uint32_t nextAction = 3000;
   std::vector<std::string> violations;
   uintptr_t stackMark = 0;
-  uint64_t zombieSetUps = 0;
-  Flag wasActive = kFalse;
+  uint64_t zombieSetUps = 0, bossSetUps = 0, deaths = 0;
+  uint8_t lastLives = 3;
+  int maxLevel = 0;
   long rssAtOneHour = 0;
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -60,12 +62,19 @@ class Soak : public GameTest {
     if (RawAngle < 0 || RawAngle >= 360) Violation("RawAngle " + std::to_string(RawAngle));
     if (PlayerX < 0 || PlayerX > 50 || PlayerY < 0 || PlayerY > 50)
       Violation("player outside the field");
-    // A level's first pass: the zombie level has just been set up.
-    if (LevelActive && !wasActive && LevelKind == 0) {
-      ++zombieSetUps;
-      if (LevelNumber > 11) Violation("LevelNumber " + std::to_string(LevelNumber));
+    // A level's opening cue: its set-up has just run.
+    for (const auto& call : p.calls) {
+      if (call.op != "play") continue;
+      if (call.file == "sounds/zombie_level.wav") {
+        ++zombieSetUps;
+        maxLevel = std::max<int>(maxLevel, LevelNumber);
+        if (LevelNumber > 11) Violation("LevelNumber " + std::to_string(LevelNumber));
+      } else if (call.file == "sounds/boss_level.wav") {
+        ++bossSetUps;
+      }
     }
-    wasActive = LevelActive;
+    if (PlayerLives < lastLives) ++deaths;
+    lastLives = PlayerLives;
     const uintptr_t mark = DispatcherStackMark();
     if (mark != 0) {
       if (stackMark == 0) stackMark = mark;
@@ -73,15 +82,33 @@ class Soak : public GameTest {
     }
   }
 
-  // Turns towards the current enemy, give or take a few degrees.
-  void AimAtEnemy(uint32_t at) {
-    const float tx = LevelKind == 0 ? Zombie.X : Boss.X;
-    const float ty = LevelKind == 0 ? Zombie.Y : Boss.Y;
+  // Turns towards a point, give or take a few degrees.
+  void TurnTowards(uint32_t at, float tx, float ty) {
     const float bearing = AngleToTarget(PlayerX, PlayerY, tx, ty);
-    float turn = bearing - PlayerAngle + float(Uniform(-8, 8));
+    // The heading the next mouse item will give (PlayerAngle lags one item).
+    const float heading = RawAngle >= 90 ? RawAngle - 90 : RawAngle + 270;
+    float turn = bearing - heading + float(Uniform(-8, 8));
     while (turn > 180) turn -= 360;
     while (turn < -180) turn += 360;
     p.MouseMoveAt(at, int32_t(std::lround(turn * 4)));
+    p.MouseMoveAt(at + 10, 0);  // brings PlayerAngle up to the new heading
+  }
+
+  void AimAtEnemy(uint32_t at) {
+    if (LevelKind == 0) TurnTowards(at, Zombie.X, Zombie.Y);
+    else TurnTowards(at, Boss.X, Boss.Y);
+  }
+
+  // Turns to the nearest ammo box and walks there.
+  void FetchAmmo(uint32_t at) {
+    const AmmoBox* nearest = &AmmoBoxes[0];
+    for (const AmmoBox& b : AmmoBoxes)
+      if (std::hypot(b.X - PlayerX, b.Y - PlayerY) < std::hypot(nearest->X - PlayerX, nearest->Y - PlayerY))
+        nearest = &b;
+    TurnTowards(at, nearest->X, nearest->Y);
+    const float cells = std::hypot(nearest->X - PlayerX, nearest->Y - PlayerY);
+    p.KeyPressAt(at + 20, kKeyW, uint32_t(cells / 3.3f * 1000));
+    p.KeyPressAt(at + 40 + uint32_t(cells / 3.3f * 1000), kKeyR, 60);
   }
 
   void Act() {
@@ -127,7 +154,10 @@ class Soak : public GameTest {
         p.ClickAt(t);
         break;
       case 17:
-        if (Uniform(0, 5) == 0) p.KeyPressAt(t, kKeyEscape, 30);  // back to the menu now and then
+        if (Uniform(0, 1) == 0) p.KeyPressAt(t, kKeyEscape, 30);  // back to the menu now and then
+        break;
+      case 18:
+        if (ShellsLoaded < 3) FetchAmmo(t);
         break;
       default:
         break;  // stand and listen
@@ -138,8 +168,8 @@ class Soak : public GameTest {
 TEST_F(Soak, TenVirtualHoursOfRandomPlay) {
   p.msPerYield = 5;
   p.onYield = [this](fake::FakePlatform& fp) {
-    fp.calls.clear();  // the recorder would otherwise grow without end
     CheckState();
+    fp.calls.clear();  // the recorder would otherwise grow without end
     if (fp.now >= nextAction) {
       Act();
       nextAction = fp.now + uint32_t(Uniform(200, 1500));
@@ -154,8 +184,11 @@ TEST_F(Soak, TenVirtualHoursOfRandomPlay) {
   for (const auto& v : violations) ADD_FAILURE() << v;
   const uint64_t transitions = DispatcherTransitions();
   const long growthKb = ResidentKb() - rssAtOneHour;
-  std::printf("soak: %llu transitions, %llu zombie set-ups, level %d, resident growth %ld kB after hour 1\n",
-              (unsigned long long)transitions, (unsigned long long)zombieSetUps, LevelNumber, growthKb);
+  std::printf("soak: %llu transitions, %llu zombie and %llu boss level starts, %llu lives lost, "
+              "highest level %d, resident growth %ld kB after hour 1\n",
+              (unsigned long long)transitions, (unsigned long long)zombieSetUps,
+              (unsigned long long)bossSetUps, (unsigned long long)deaths, maxLevel, growthKb);
+  EXPECT_GT(bossSetUps, 0u) << "the random player never reached a boss level";
   EXPECT_GT(transitions, 1000u);
   EXPECT_LT(growthKb, 4096) << "memory grew";
 }
