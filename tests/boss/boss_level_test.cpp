@@ -110,7 +110,7 @@ TEST_F(BossTest, FirstBossOfARunAppearsOnlyAfterTenSeconds) {
   StartGame();
   ASSERT_EQ(BossActive, kFalse);
   ScriptRandomResults({3000, 2000});  // the thunder's interval, the boss's own wait
-  RunBossLevel(p.now + 14000);
+  RunBossLevel(p.now + 11500);
   const uint32_t setUp = uint32_t(BossActiveStart);
   EXPECT_EQ(Boss.WaitTime, 2000);
   const auto appear = PlayTicks(kAppear);
@@ -129,11 +129,11 @@ TEST_F(BossTest, LaterBossLevelsStartHiddenAtFullHealthWithOnlyTheirOwnWait) {
   for (int wait : {2000, 8000, 0}) {
     Boss.Health = 420;  // hurt in the level before
     if (wait) ScriptRandomResults({3000, int16_t(wait)});
-    struct { bool taken = false; int16_t health; uint8_t state, count; Flag shown; } atStart;
+    struct { bool taken = false; int16_t health; uint8_t state, count; Flag shown; int32_t wait; } atStart;
     const size_t voicesBefore = p.CallsOf("play", "sounds/voices.wav").size();
     p.onYield = [&](fake::FakePlatform& fp) {
       if (atStart.taken || fp.CallsOf("play", "sounds/voices.wav").size() == voicesBefore) return;
-      atStart = {true, Boss.Health, Boss.State, Boss.AttackCount, Boss.Shown};
+      atStart = {true, Boss.Health, Boss.State, Boss.AttackCount, Boss.Shown, Boss.WaitTime};
     };
     const size_t appearsBefore = PlayTicks(kAppear).size();
     RunBossLevel(p.now + 9000);
@@ -149,9 +149,9 @@ TEST_F(BossTest, LaterBossLevelsStartHiddenAtFullHealthWithOnlyTheirOwnWait) {
     const uint32_t after = appear[appearsBefore] - uint32_t(BossActiveStart);
     EXPECT_GT(after, 2000u);
     EXPECT_LE(after, 8001u);
-    EXPECT_EQ(after, uint32_t(Boss.WaitTime) + 1);
+    EXPECT_EQ(after, uint32_t(atStart.wait) + 1);
     if (wait) {
-      EXPECT_EQ(Boss.WaitTime, wait);
+      EXPECT_EQ(atStart.wait, wait);
     }
   }
 }
