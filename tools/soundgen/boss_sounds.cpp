@@ -58,10 +58,10 @@ Signal Rush(double seconds, double cutoffFrom, double cutoffTo, Curve amp, Rng& 
 
 Sound BossAppear() {
   Rng rng(3001);
-  Signal s = Zeros(R, 1.9);
-  MixInto(s, Rush(1.1, 150, 3000, [](double t) { return std::pow(t / 1.1, 2.0); }, rng), 0, 0.9);
-  MixInto(s, Roar(1.0, Line(55, 75, 1.0), Envelope(0.05, 0.4, 0.55), kVowelU, kVowelA, rng),
-          Samples(R, 0.85), 1.0);
+  Signal s = Zeros(R, 1.5);
+  MixInto(s, Rush(0.8, 150, 3000, [](double t) { return std::pow(t / 0.8, 2.0); }, rng), 0, 0.9);
+  MixInto(s, Roar(0.85, Line(55, 75, 0.85), Envelope(0.05, 0.35, 0.45), kVowelU, kVowelA, rng),
+          Samples(R, 0.62), 1.0);
   FadeEnds(s, R, 0.01, 0.1);
   return Mono(R, s);
 }
@@ -76,9 +76,9 @@ Sound BossAttack() {
 
 Sound BossDisappear() {
   Rng rng(3201);
-  Signal s = Zeros(R, 1.6);
+  Signal s = Zeros(R, 1.5);
   MixInto(s, Roar(1.0, Line(62, 30, 1.0), Envelope(0.05, 0.3, 0.65), kVowelO, kVowelU, rng), 0, 1.0);
-  MixInto(s, Rush(1.3, 3000, 120, [](double t) { return std::sin(kPi * t / 1.3); }, rng),
+  MixInto(s, Rush(1.15, 3000, 120, [](double t) { return std::sin(kPi * t / 1.15); }, rng),
           Samples(R, 0.3), 0.8);
   FadeEnds(s, R, 0.005, 0.2);
   return Mono(R, s);
@@ -86,16 +86,16 @@ Sound BossDisappear() {
 
 Sound BossDeath() {
   Rng rng(3301);
-  Signal s = Zeros(R, 2.8);
-  MixInto(s, Roar(2.0, [](double t) { return 95 * std::exp(-t / 1.2) + 22; }, Envelope(0.05, 1.0, 0.95),
+  Signal s = Zeros(R, 1.5);
+  MixInto(s, Roar(1.3, [](double t) { return 95 * std::exp(-t / 0.8) + 22; }, Envelope(0.04, 0.6, 0.66),
                kVowelA, kVowelU, rng), 0, 1.0);
   // The collapse: a heavy rumble as the body comes down.
-  Signal rumble = WhiteNoise(R, 1.2, rng);
-  for (size_t i = 0; i < rumble.size(); ++i) rumble[i] *= AttackDecay(double(i) / R, 0.01, 0.3);
+  Signal rumble = WhiteNoise(R, 0.6, rng);
+  for (size_t i = 0; i < rumble.size(); ++i) rumble[i] *= AttackDecay(double(i) / R, 0.01, 0.15);
   FilterInPlace(rumble, Biquad::LowPass(R, 110, 1.2));
   FilterInPlace(rumble, Biquad::LowPass(R, 160));
-  MixInto(s, rumble, Samples(R, 1.55), 10.0);
-  FadeEnds(s, R, 0.005, 0.3);
+  MixInto(s, rumble, Samples(R, 0.9), 10.0);
+  FadeEnds(s, R, 0.005, 0.25);
   return Mono(R, s);
 }
 

@@ -66,11 +66,11 @@ Sound ZombieWalk() {
 Sound ZombieDeath() {
   // A last gurgling groan sinking into silence, then the body collapses.
   Rng rng(2101);
-  VoiceParams v = Growl(1.4, 115, 42, kVowelA, kVowelU);
-  v.amp = Envelope(0.05, 0.6, 0.75);
+  VoiceParams v = Growl(1.15, 115, 42, kVowelA, kVowelU);
+  v.amp = Envelope(0.05, 0.5, 0.6);
   v.roughness = 0.8;
   v.growlRate = 19;
-  Signal s = Zeros(R, 1.9);
+  Signal s = Zeros(R, 1.5);
   MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
   for (int k = 0; k < 8; ++k) {  // gurgle in the throat
     Signal bubble(Samples(R, 0.04));
@@ -81,10 +81,10 @@ Sound ZombieDeath() {
       phase += 2 * kPi * f0 * (1 + 20 * t) / R;
       bubble[i] = std::sin(phase) * AttackDecay(t, 0.002, 0.01);
     }
-    MixInto(s, bubble, Samples(R, 0.5 + 0.08 * k + rng.Range(0, 0.04)), 0.3);
+    MixInto(s, bubble, Samples(R, 0.4 + 0.07 * k + rng.Range(0, 0.04)), 0.3);
   }
-  MixInto(s, Thud(0.35, 200, 0.06, rng), Samples(R, 1.45), 2.2);
-  MixInto(s, Thud(0.25, 260, 0.04, rng), Samples(R, 1.58), 1.0);
+  MixInto(s, Thud(0.25, 200, 0.06, rng), Samples(R, 1.12), 2.2);
+  MixInto(s, Thud(0.2, 260, 0.04, rng), Samples(R, 1.25), 1.0);
   FadeEnds(s, R, 0.0, 0.05);
   return Mono(R, s);
 }
@@ -129,7 +129,7 @@ Sound ZombieVocal(int index) {
 
 Sound ZombieHowl(int index) {
   // Long moans, each with its own pitch, length and vowel shape.
-  static const double kLen[4] = {1.6, 2.0, 1.8, 1.5};
+  static const double kLen[4] = {1.4, 1.5, 1.3, 1.2};
   static const double kPitch[4][2] = {{95, 80}, {120, 150}, {78, 62}, {140, 100}};
   static const Vowel kFrom[4] = {kVowelU, kVowelO, kVowelUh, kVowelU};
   static const Vowel kTo[4] = {kVowelA, kVowelU, kVowelO, kVowelE};
