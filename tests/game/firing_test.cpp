@@ -80,6 +80,19 @@ class FiringTest : public fake::GameTest {
   int Plays(const std::string& file) { return int(p.CallsOf("play", file).size()); }
 };
 
+TEST_F(FiringTest, AClickDuringALevelFiresAndNotInTheMenu) {
+  PlayerAngle = 180;
+  LevelActive = kFalse;
+  p.ClickAt(p.now + 1);
+  for (int i = 0; i < 50; ++i) p.DoEvents();
+  EXPECT_EQ(ShellsLoaded, 8);
+  LevelActive = kTrue;
+  p.ClickAt(p.now + 1);
+  for (int i = 0; i < 50; ++i) p.DoEvents();
+  EXPECT_EQ(ShellsLoaded, 7);
+  EXPECT_EQ(Zombie.Health, 25);
+}
+
 TEST_F(FiringTest, HealthRoundsHalvesToEven) {
   struct {
     float accuracy;

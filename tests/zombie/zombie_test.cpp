@@ -213,6 +213,26 @@ TEST_F(ZombieTest, AMissedAttackOnlyCries) {
   EXPECT_EQ(PlayerHealth, 100);
 }
 
+TEST_F(ZombieTest, HitChanceOneAlwaysLandsTenAboutOneInTen) {
+  struct {
+    int16_t chance;
+    int low, high;  // landed attacks out of 1000
+  } cases[] = {{1, 1000, 1000}, {10, 60, 140}};
+  for (const auto& c : cases) {
+    StandZombieAt(23, 25);
+    Zombie.HitChance = c.chance;
+    Zombie.AttackDamage = 0;  // harmless, so every landed attack is one hurt cue
+    p.calls.clear();
+    for (int i = 0; i < 1000; ++i) {
+      UpdateZombie();
+      p.now += 1001;
+    }
+    const int landed = Plays("sounds/player_hit.wav");
+    EXPECT_GE(landed, c.low) << c.chance;
+    EXPECT_LE(landed, c.high) << c.chance;
+  }
+}
+
 TEST_F(ZombieTest, GrowlsRedrawOnceToAvoidARepeat) {
   struct {
     uint8_t last;
