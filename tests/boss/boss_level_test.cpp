@@ -217,14 +217,43 @@ TEST_F(BossTest, ReloadCuesPlayWithoutHoldingTheLoopOrDuckingTheMusic) {
   }
 }
 
-TEST_F(BossTest, TheLocatorKeyDoesNothing) {
+TEST_F(BossTest, TheLocatorKeyDoesNothingAndTheBeaconStaysSilent) {
   StartGame();
-  p.KeyPressAt(p.now + 1000, kKeyE);
-  p.KeyPressAt(p.now + 2000, kKeyE);
-  RunBossLevel(p.now + 3000);
+  // Left on in the zombie level before.
+  LocatorOn = kTrue;
+  ASSERT_TRUE(LocatorSound.Buffer);
+  LocatorSound.Buffer->Play(platform::kPlayLooping);
+  const uint32_t t = p.now + 1000;
+  p.KeyPressAt(t, kKeyE);
+  p.KeyPressAt(t + 1000, kKeyE);
+  p.calls.clear();
+  RunBossLevel(t + 2000);
   for (const char* f : {"sounds/locator_on.wav", "sounds/locator_off.wav", "sounds/locator.wav"})
     EXPECT_TRUE(p.CallsOf("play", f).empty()) << f;
-  EXPECT_EQ(LocatorOn, kFalse);
+  EXPECT_EQ(LocatorOn, kTrue);
+  EXPECT_FALSE(Fake(LocatorSound.Buffer)->playing);
+}
+
+TEST_F(BossTest, PositionKeySpeaksOncePerPressOverDuckedMusic) {
+  StartGame();
+  const uint32_t t = p.now + 1000;
+  p.KeyPressAt(t, kKeyC, 3000);  // held long: still spoken once
+  RunBossLevel(t + 6000);
+  // "25", pause, "25", pause, "north".
+  std::vector<std::string> spoken;
+  for (const auto& f : p.PlayedFiles())
+    if (f.rfind("sounds/alphanumerics/", 0) == 0 || f == "sounds/north.wav") spoken.push_back(f);
+  EXPECT_EQ(spoken, (std::vector<std::string>{
+                        "sounds/alphanumerics/20.wav", "sounds/alphanumerics/5.wav",
+                        "sounds/alphanumerics/delimiter.wav", "sounds/alphanumerics/20.wav",
+                        "sounds/alphanumerics/5.wav", "sounds/alphanumerics/delimiter.wav",
+                        "sounds/north.wav"}));
+  const auto volumes = p.CallsOf("volume", "music/ambience.wav");
+  ASSERT_GE(volumes.size(), 2u);
+  EXPECT_LT(volumes[volumes.size() - 2].values.at(0), 0);  // ducked while speaking
+  EXPECT_EQ(volumes.back().values.at(0), 0);               // then back to full
+  EXPECT_LE(volumes[volumes.size() - 2].tick, PlayTicks("sounds/alphanumerics/20.wav").at(0));
+  EXPECT_GE(volumes.back().tick, PlayTicks("sounds/north.wav").at(0));
 }
 
 TEST_F(BossTest, LeftControlTurnsAboutOncePerPressAndLowersTheListener) {
