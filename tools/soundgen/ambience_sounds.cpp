@@ -47,7 +47,7 @@ Sound Thunder(int index) {
   // and rolls away several times before it dies.
   static const double kLength[3] = {6.5, 7.5, 6.0};
   static const double kCrack[3] = {1.0, 0.35, 0.6};
-  static const double kCutoff[3] = {170, 120, 220};
+  static const double kCutoff[3] = {320, 240, 420};
   Rng rng(1700 + index);
   const double len = kLength[index];
   Signal rumble = WhiteNoise(R, len, rng);
@@ -70,8 +70,21 @@ Sound Thunder(int index) {
     }
     rumble[i] *= g * Window(t, 0.02, len, len * 0.3);
   }
+  // The roll: the same swells heard higher up, as echoes off the hills.
+  Signal roll = WhiteNoise(R, len, rng);
+  FilterInPlace(roll, Biquad::BandPass(R, 520, 0.8));
+  for (size_t i = 0; i < roll.size(); ++i) {
+    const double t = double(i) / R;
+    double g = 0;
+    for (size_t k = 0; k < bumpAt.size(); ++k) {
+      const double x = (t - bumpAt[k] - 0.05) / bumpWidth[k];
+      g += bumpGain[k] * (x < 0 ? std::exp(-x * x * 16) : std::exp(-x * 2.5));
+    }
+    roll[i] *= g * Window(t, 0.02, len, len * 0.3);
+  }
   Signal s = Zeros(R, len);
-  MixInto(s, rumble, 0, 6.0);
+  MixInto(s, rumble, 0, 4.0);
+  MixInto(s, roll, 0, 0.6);
   Signal crack = WhiteNoise(R, 0.6, rng);
   for (size_t i = 0; i < crack.size(); ++i) {
     const double t = double(i) / R;

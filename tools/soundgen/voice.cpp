@@ -81,7 +81,7 @@ Signal FormantVoice(int rate, const VoiceParams& p, Rng& rng) {
       source += p.subharmonic * ((2.0 * subPhase - 1.0) - PolyBlep(subPhase, step * 0.5));
     growlPhase += p.growlRate / rate * (1.0 + 0.3 * rng.White());
     if (p.roughness > 0) source *= 1.0 + p.roughness * std::sin(2 * kPi * growlPhase);
-    source = source * (1.0 - p.breath) + breathFilter.Process(rng.White()) * p.breath * 3.0;
+    source = source * (1.0 - p.breath) + breathFilter.Process(rng.White()) * p.breath * 1.2;
     double y = 0;
     for (int k = 0; k < 4; ++k) y += kGain[k] * formants[k].Process(source);
     out[i] = y * (p.amp ? p.amp(t) : 1.0);

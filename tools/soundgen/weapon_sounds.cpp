@@ -33,7 +33,7 @@ Sound ShotgunFire() {
   // The crack: bright noise, gone in a few milliseconds.
   MixInto(s, NoiseBurst(0.05, 0.0003, 0.006, Biquad::HighPass(R, 1800), rng), 0, 1.0);
   // The body of the blast: broad noise with a quick decay.
-  MixInto(s, NoiseBurst(0.4, 0.001, 0.045, Biquad::LowPass(R, 3500), rng), 0, 1.1);
+  MixInto(s, NoiseBurst(0.4, 0.001, 0.05, Biquad::LowPass(R, 4500), rng), 0, 1.8);
   // The low thump: a sine falling from 130 to 40 Hz.
   Signal thump(Samples(R, 0.4));
   double phase = 0;
@@ -42,7 +42,7 @@ Sound ShotgunFire() {
     phase += 2 * kPi * (40 + 90 * std::exp(-t / 0.03)) / R;
     thump[i] = std::sin(phase) * AttackDecay(t, 0.001, 0.09);
   }
-  MixInto(s, thump, 0, 1.3);
+  MixInto(s, thump, 0, 1.0);
   // The tail: the blast rolling off the field.
   Signal tailSource = NoiseBurst(0.3, 0.001, 0.05, Biquad::LowPass(R, 1500), rng);
   tailSource.resize(s.size(), 0.0);
