@@ -94,7 +94,13 @@ class Game:
         if not found or found == "gone":
             raise RuntimeError("the game's window did not appear; stderr: " + self.stderr())
         self.window = found
-        self.xdo("windowfocus", "--sync", self.window)
+
+        def focus():  # the window may not be mapped yet when it is first found
+            r = subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
+                               capture_output=True, text=True, timeout=5)
+            return r.returncode == 0
+        if not _wait_until(focus, timeout, step=0.05):
+            raise RuntimeError("could not give the game's window focus")
         time.sleep(0.1)  # SDL takes the focus event and switches to relative mouse
         return found
 
@@ -166,7 +172,8 @@ class Game:
         self.x.close()
 
     def stderr(self):
-        self._stderr.flush()
+        if not self._stderr.closed:
+            self._stderr.flush()
         with open(self.stderr_path) as f:
             return f.read()
 
