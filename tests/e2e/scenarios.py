@@ -276,6 +276,41 @@ def missing_file(binary):
         g.cleanup()
 
 
+def turning(binary):
+    """The mouse turns the world: the locator, one cell towards the north-east
+    box, is on the right while the player faces north and on the left after
+    a half turn of the mouse."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        g.mouse_move(4)   # the first turn sets the listener upright
+        g.mouse_move(-4)
+        g.key("e")
+        time.sleep(1.4)
+        facing_north = (g.elapsed() - 0.9, g.elapsed() - 0.1)
+        for _ in range(18):  # 720 counts = 180 degrees, in small moves as a hand makes them
+            g.mouse_move(40)
+            time.sleep(0.02)
+        time.sleep(1.2)
+        facing_south = (g.elapsed() - 0.9, g.elapsed() - 0.1)
+        g.stop()
+        tl = g.listen()
+        names = ["sounds/locator_on.wav", "sounds/locator.wav"]
+        on = tl.first("sounds/locator_on.wav", THRESHOLD)
+        loop = tl.first("sounds/locator.wav", FAINT)
+        check(on is not None and loop is not None and loop > on, "the locator switches on", g, names)
+        # Wall-clock times of this process and mix times differ by the start-up
+        # offset; anchor both windows on the locator's start instead.
+        offset = loop - (facing_north[0] - 0.5)
+        north = tl.balance("sounds/locator.wav", loop + 0.2, loop + 0.8).mean()
+        south = tl.balance("sounds/locator.wav", facing_south[0] + offset, facing_south[1] + offset).mean()
+        check(north > 0.2, "facing north the locator is on the right (balance %.2f)" % north, g, names)
+        check(south < -0.2, "facing south it is on the left (balance %.2f)" % south, g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
-                                     escape_to_menu, missing_file]}
+                                     escape_to_menu, missing_file, turning]}
