@@ -28,6 +28,11 @@ namespace {
 constexpr int32_t kActivationDelayMs = 10000;
 
 constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
+constexpr float kStartCell = 25.0f;     // the middle of the field, on both axes
+constexpr float kStartFacing = 270.0f;  // north
+constexpr int32_t kThunderWaitLow = 3000, kThunderWaitHigh = 15000;
+constexpr int32_t kFirstWaitLow = 2000, kFirstWaitHigh = 8000;  // before the first appearance
+constexpr int16_t kBossFullHealth = 1000;
 
 uint32_t Now() { return platform::Current().TickCount(); }
 
@@ -43,8 +48,8 @@ bool Pressed(int code) {
 }
 
 void ArmBoss() {
-  Boss.WaitTime = RandomInRange(2000, 8000);
-  Boss.Health = 1000;
+  Boss.WaitTime = RandomInRange(kFirstWaitLow, kFirstWaitHigh);
+  Boss.Health = kBossFullHealth;
   Boss.WaitStart = AsTick(Now());
   BossActiveStart = AsTick(Now());
   Boss.State = kBossWaiting;
@@ -105,16 +110,16 @@ void SetUpBossLevel() {
   frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Setting Up..");
   StopAllSounds();
 
-  PlayerX = 25.0f;
-  PlayerY = 25.0f;
-  PlayerAngle = 270.0f;
+  PlayerX = kStartCell;
+  PlayerY = kStartCell;
+  PlayerAngle = kStartFacing;
   PlacePlayer();
 
   MusicTrack = 0;  // the boss level has rain but no music
   StartLooping(RainLoopSound.Buffer.get());
 
   AmbientLastTick = AsTick(Now());
-  AmbientInterval = RandomInRange(3000, 15000);
+  AmbientInterval = RandomInRange(kThunderWaitLow, kThunderWaitHigh);
 
   for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
   for (auto& box : AmmoBoxes) StartLooping(box.BeaconSound.Buffer.get());

@@ -203,4 +203,27 @@ TEST_F(BossTest, AKillingStrikeWithLivesLeftRespawnsThenHurts) {
   EXPECT_EQ(Boss.Y, 26.0f);
 }
 
+TEST_F(BossTest, AStrikeThatEndsTheGameGoesToTheMenuWithoutThePainCue) {
+  StartGame();
+  PlayerX = 25.0f;
+  PlayerY = 25.0f;
+  PlayerHealth = 5;
+  PlayerLives = 0;
+  Boss.X = 26.0f;
+  Boss.Y = 25.0f;
+  Boss.State = kBossStriking;
+  std::optional<Place> to;
+  try {
+    UpdateBoss();
+  } catch (const Transition& t) {
+    to = t.to;
+  }
+  ASSERT_TRUE(to.has_value());
+  EXPECT_EQ(*to, Place::Menu);
+  const auto played = p.PlayedFiles();
+  EXPECT_NE(std::find(played.begin(), played.end(), "menu/mnuGameOver.wav"), played.end());
+  EXPECT_TRUE(p.CallsOf("play", kHurt).empty());
+  EXPECT_EQ(Boss.AttackCount, 0);  // the strike was abandoned with the level
+}
+
 }  // namespace
