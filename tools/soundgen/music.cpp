@@ -35,11 +35,12 @@ Signal Bell(int rate, double freq, double seconds, double decay, double index, d
 // A soft additive pad note: a few harmonics with a slow swell.
 Signal PadNote(int rate, double freq, double seconds, double attack, double release, int partials) {
   Signal s(Samples(rate, seconds));
+  std::vector<double> gain(size_t(partials) + 1);
+  for (int k = 1; k <= partials; ++k) gain[size_t(k)] = 1.0 / std::pow(double(k), 1.6);
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = double(i) / rate;
     double y = 0;
-    for (int k = 1; k <= partials; ++k)
-      y += std::sin(2 * kPi * freq * k * t * (1 + 0.0007 * k)) / std::pow(double(k), 1.6);
+    for (int k = 1; k <= partials; ++k) y += std::sin(2 * kPi * freq * k * t * (1 + 0.0007 * k)) * gain[size_t(k)];
     s[i] = y * Window(t, attack, seconds, release);
   }
   return s;
