@@ -44,11 +44,11 @@ void StepMenuMusic() {
   MenuMusicStepTime = AsTick(platform::Current().TickCount());
 }
 
-void SayFarewellAndEnd() {
+// The farewell is heard to its end over silence.
+void SayFarewell() {
   StopMenuMusic();
   StopAllSounds();
   PlaySoundHi("menu/mnuExiting.wav", 1);
-  platform::Current().EndProgram(0);
 }
 
 void EnterMenu() {
@@ -89,18 +89,19 @@ void MainMenuLoop() {
       KeyLatch[kKeyReturn] = kTrue;
       if (MenuChoice == 0) {
         StopMenuMusic();
-        NewGame();
-      }
-      if (MenuChoice == 1) {
+        NewGame();  // leaves the menu for good
+      } else {
+        SayFarewell();
         running = kFalse;
-        SayFarewellAndEnd();
+        platform::Current().EndProgram(0);
       }
     }
 
     // Escape has no latch: held into the menu, it leaves on the first pass.
     if (KeyDown(kKeyEscape)) {
+      SayFarewell();
       running = kFalse;
-      SayFarewellAndEnd();
+      platform::Current().EndProgram(0);
     }
   }
 }
