@@ -15,12 +15,15 @@ namespace {
 constexpr double kWindowSeconds = 0.005;
 constexpr double kSilenceBelowDb = -45.0;  // relative to the loudest window
 constexpr double kMarginSeconds = 0.004;   // silence left at each end
+constexpr float kDurationStretch = 0.9f;
 
 cst_voice* Voice() {
   static cst_voice* voice = [] {
     flite_init();
     cst_voice* v = register_cmu_us_rms(nullptr);
     if (!v) throw std::runtime_error("Flite: the rms voice did not register");
+    // A touch quicker than Flite's default, so "twenty five" sounds like one number.
+    feat_set_float(v->features, "duration_stretch", kDurationStretch);
     return v;
   }();
   return voice;
