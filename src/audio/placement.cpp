@@ -39,6 +39,7 @@ void SetIdentity(Matrix4f& matrix) {
     for (int c = 0; c < 4; ++c) matrix.m[r][c] = r == c ? 1.0f : 0.0f;
 }
 
+// The identity with the rotation about z by `radians` in its upper corner.
 void SetRotationZ(Matrix4f& matrix, float radians) {
   SetIdentity(matrix);
   const float c = std::cos(radians), s = std::sin(radians);
@@ -69,7 +70,6 @@ void PlaceAt(Sound3D& sound, float x, float y) { PlaceControl(sound.Control3D, x
 
 // A positive angle turns clockwise on the map, the way compass angles grow.
 void RotateFacing(float angle) {
-  SetIdentity(WorkMatrix);
   SetRotationZ(WorkMatrix, Radians(angle));
   const auto& m = WorkMatrix.m;
   const Vec3f f = FacingVector;
@@ -85,7 +85,6 @@ void UpdateListenerOrientation() {
 }
 
 void PlaceMusic(float angle) {
-  SetIdentity(WorkMatrix);
   SetRotationZ(WorkMatrix, Radians(angle));
   // Minus the first row plus the fourth: (-1, 0, 0) turned by the angle.
   const auto& m = WorkMatrix.m;
@@ -102,7 +101,6 @@ void PlaceMusic(float angle) {
 // box, however far away that box is.
 void PlaceLocator() {
   const float bearing = AngleToTarget(PlayerX, PlayerY, AmmoBoxes[1].X, AmmoBoxes[1].Y);
-  SetIdentity(WorkMatrix);
   SetRotationZ(WorkMatrix, Radians(bearing));
   // The first row plus the fourth: (1, 0, 0) turned by the bearing.
   const auto& m = WorkMatrix.m;

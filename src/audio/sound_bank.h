@@ -37,7 +37,8 @@ void CreateSoundBuffer(Sound2D& entry, const std::string& fileName);
 void LoadSounds();
 
 // The program's folder + "/" + fileName; where that exact name is missing, a
-// case-insensitive match in the same folder. Never leaves the folder.
+// case-insensitive match in the same folder. Never leaves the folder: an
+// absolute name or a ".." part throws platform::Error.
 std::string SoundFilePath(const std::string& fileName);
 
 // Every file the game can read, as relative names: the table, the one-shot
