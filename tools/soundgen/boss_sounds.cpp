@@ -51,6 +51,7 @@ Signal Rush(double seconds, double cutoffFrom, double cutoffTo, Curve amp, Rng& 
     if (i % 16 == 0) low.SetLowPass(R, cutoffFrom * std::pow(cutoffTo / cutoffFrom, t / seconds), 2.0);
     s[i] = low.Process(s[i]) * amp(t);
   }
+  FadeEnds(s, R, 0.01, 0.12);  // the rush may end at full strength: never cut it dead
   return s;
 }
 
