@@ -190,7 +190,13 @@ TEST_F(Soak, TenVirtualHoursOfRandomPlay) {
               (unsigned long long)bossSetUps, (unsigned long long)deaths, maxLevel, growthKb);
   EXPECT_GT(bossSetUps, 0u) << "the random player never reached a boss level";
   EXPECT_GT(transitions, 1000u);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory in quarantine; its leak checker at
+  // exit is the memory test there.
+  (void)growthKb;
+#else
   EXPECT_LT(growthKb, 4096) << "memory grew";
+#endif
 }
 
 }  // namespace
