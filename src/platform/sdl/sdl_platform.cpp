@@ -215,6 +215,10 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
   // Our own handlers: SDL's would turn Ctrl-C into a quit event that only a
   // pumping loop sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The status window is drawn in software; without this SDL would still send
+  // its pixels through OpenGL, which on a machine without a GPU (or under
+  // Xvfb) loads Mesa's llvmpipe: some 80 MB, 16 threads and a slower start.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr,
                  "quillmarsh: cannot start the window system: %s\n"
