@@ -18,6 +18,7 @@
 #include "platform/sdl/input_hub.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
 namespace {
@@ -215,6 +216,7 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
   // Our own handlers: SDL's would turn Ctrl-C into a quit event that only a
   // pumping loop sees.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  platform::sdl::FilterWakeupErrors();
   // The status window is drawn in software; without this SDL would still send
   // its pixels through OpenGL, which on a machine without a GPU (or under
   // Xvfb) loads Mesa's llvmpipe: some 80 MB, 16 threads and a slower start.

@@ -125,21 +125,21 @@ void SdlWindow::SetText(ControlId id, std::string_view text) {
   if (c.text == text) return;  // the loops rewrite the same figures every pass
   c.text.assign(text);
   c.textureStale = true;
-  dirty_ = true;
+  Changed(c, id);
 }
 
 void SdlWindow::SetLeft(ControlId id, int twips) {
   Control& c = At(id);
   if (c.left == twips) return;
   c.left = twips;
-  dirty_ = true;
+  Changed(c, id);
 }
 
 void SdlWindow::SetTop(ControlId id, int twips) {
   Control& c = At(id);
   if (c.top == twips) return;
   c.top = twips;
-  dirty_ = true;
+  Changed(c, id);
 }
 
 void SdlWindow::BringToFront(ControlId id) {
@@ -148,37 +148,52 @@ void SdlWindow::BringToFront(ControlId id) {
   if (!order.empty() && order.back() == id) return;
   order.erase(std::remove(order.begin(), order.end(), id), order.end());
   order.push_back(id);
-  dirty_ = true;
+  Changed(c, id);
 }
 
 void SdlWindow::SetVisible(ControlId id, bool visible) {
   Control& c = At(id);
   if (c.visible == visible) return;
   c.visible = visible;
-  dirty_ = true;
+  Changed(c, id);
 }
 
-bool SdlWindow::AnyControlInView() const {
+void SdlWindow::Changed(Control& c, ControlId id) {
+  if (c.changed) return;
+  c.changed = true;
+  changed_.push_back(id);
+}
+
+SDL_Rect SdlWindow::Rect(const Control& c) const {
+  return PxRect(c.left, c.top, c.spec.width, c.spec.height);
+}
+
+bool SdlWindow::AChangeIsInView() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   const SDL_Rect client{0, 0, w, h};
-  for (const Control& c : controls_) {
-    if (!c.visible) continue;
-    const SDL_Rect r = PxRect(c.left, c.top, c.spec.width, c.spec.height);
-    if (SDL_HasIntersection(&client, &r)) return true;
+  for (ControlId id : changed_) {
+    const Control& c = controls_[size_t(id)];
+    const SDL_Rect now = Rect(c);
+    if (SDL_HasIntersection(&client, &c.drawn)) return true;
+    if (c.visible && SDL_HasIntersection(&client, &now)) return true;
   }
   return false;
 }
 
 void SdlWindow::Refresh(uint32_t nowMs) {
-  if (!shown_ || !renderer_ || (!dirty_ && !exposed_)) return;
+  if (!shown_ || !renderer_ || (changed_.empty() && !exposed_)) return;
   if (draws_ > 0 && nowMs - lastDraw_ < kFrameMs) return;
-  if (!exposed_ && !AnyControlInView()) {
-    dirty_ = false;  // out of sight; a later resize exposes the window anew
+  if (!exposed_ && !AChangeIsInView()) {
+    // Out of sight; a later resize exposes the window and shows them.
+    for (ControlId id : changed_) controls_[size_t(id)].changed = false;
+    changed_.clear();
     return;
   }
   lastDraw_ = nowMs;
-  dirty_ = exposed_ = false;
+  exposed_ = false;
+  for (ControlId id : changed_) controls_[size_t(id)].changed = false;
+  changed_.clear();
   Draw();
 }
 
@@ -192,8 +207,10 @@ void SdlWindow::Draw() {
 }
 
 void SdlWindow::DrawControl(Control& c) {
+  c.drawn = SDL_Rect{0, 0, 0, 0};
   if (!c.visible) return;
-  const SDL_Rect box = PxRect(c.left, c.top, c.spec.width, c.spec.height);
+  const SDL_Rect box = Rect(c);
+  c.drawn = box;
   switch (c.spec.kind) {
     case ControlKind::Rectangle:
       SetColour(renderer_, SDL_Color{c.spec.colour.r, c.spec.colour.g, c.spec.colour.b, 255});

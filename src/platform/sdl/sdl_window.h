@@ -1,7 +1,7 @@
 // The status window on SDL: the game's controls drawn from their twip layout
 // (15 twips to the pixel) with a software renderer. Writes only store the new
-// value; the yield redraws at most once per display frame, and only when
-// something changed that lies inside the visible client area.
+// value; the yield redraws at most once per display frame, and only when a
+// control changed where it can be seen (where it is or where it was drawn).
 #pragma once
 
 #include <SDL.h>
@@ -51,10 +51,14 @@ class SdlWindow : public Window {
     bool visible = true;
     SDL_Texture* texture = nullptr;  // the text as drawn, remade when stale
     bool textureStale = true;
+    bool changed = false;  // since the last draw
+    SDL_Rect drawn = {0, 0, 0, 0};  // where it was last drawn; empty when not
   };
 
   Control& At(ControlId id);
-  bool AnyControlInView() const;
+  void Changed(Control& c, ControlId id);
+  bool AChangeIsInView() const;
+  SDL_Rect Rect(const Control& c) const;
   void Draw();
   void DrawControl(Control& c);
   void DrawText(Control& c, const SDL_Rect& box, int padding, bool centred);
@@ -66,8 +70,8 @@ class SdlWindow : public Window {
   std::vector<Control> controls_;
   // Painting order, back to front: shapes and labels lie beneath text boxes.
   std::vector<ControlId> lowerOrder_, upperOrder_;
+  std::vector<ControlId> changed_;  // controls changed since the last draw
   bool shown_ = false;
-  bool dirty_ = false;
   bool exposed_ = false;
   uint32_t lastDraw_ = 0;
   uint64_t draws_ = 0;

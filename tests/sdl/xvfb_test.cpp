@@ -1,0 +1,183 @@
+// The SDL platform on a real (virtual) X server, driven by xdotool: held keys
+// in the snapshot, relative mouse movement and clicks through the
+// notification, focus loss and regain, and the CPU an idle yield costs.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <numeric>
+#include <sstream>
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_window.h"
+#include "sdl_test_support.h"
+#include "xvfb_session.h"
+
+namespace {
+
+using sdltest::RunTool;
+
+struct OnX : ::testing::Test {
+  std::unique_ptr<sdltest::XvfbSession> x;
+  std::unique_ptr<platform::Platform> platform;
+  platform::Window* window = nullptr;
+  std::unique_ptr<platform::InputService> service;
+  std::unique_ptr<platform::InputDevice> keyboard, mouse;
+  sdltest::Recorder recorder;
+  std::string windowId;
+  std::function<void()> pump = [this] { platform->DoEvents(); };
+
+  void SetUp() override {
+    if (!sdltest::HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    x = std::make_unique<sdltest::XvfbSession>();
+    if (!x->Ok()) GTEST_SKIP() << x->Problem();
+    unsetenv("SDL_VIDEODRIVER");
+    platform = CreateSdlPlatform();
+    ASSERT_TRUE(platform);
+    window = &platform->CreateMainWindow(sdltest::SmallSpec());
+    window->Show();
+    window->SetOuterSize(3150, 460);
+
+    service = platform->CreateInputService();
+    keyboard = service->CreateDevice("GUID_SysKeyboard");
+    keyboard->SetCommonDataFormat(platform::kFormatKeyboard);
+    keyboard->SetCooperativeLevel(window->Handle(), platform::kCoopNonExclusive | platform::kCoopBackground);
+    keyboard->Acquire();
+    const int32_t event = platform->CreateEvent([this](int32_t id) { recorder(id); });
+    mouse = sdltest::GameMouse(*service, event);
+    recorder.mouse = mouse.get();
+
+    const auto found = RunTool({"xdotool", "search", "--sync", "--pid", std::to_string(getpid())}, pump);
+    ASSERT_EQ(found.status, 0) << "the window was not found";
+    std::istringstream(found.out) >> windowId;
+    ASSERT_EQ(RunTool({"xdotool", "windowfocus", "--sync", windowId}, pump).status, 0);
+    ASSERT_TRUE(PumpUntil([&] { return sdltest::ErrorOf([&] { mouse->Acquire(); }) == 0; }))
+        << "the window never got the focus";
+    PumpUntil([] { return false; }, 50);
+    recorder.Reset();  // forget the handler's calls so far
+  }
+
+  bool PumpUntil(const std::function<bool()>& done, uint32_t timeoutMs = 3000) {
+    const uint32_t start = SDL_GetTicks();
+    while (!done()) {
+      if (SDL_GetTicks() - start > timeoutMs) return false;
+      platform->DoEvents();
+    }
+    return true;
+  }
+  bool KeyDown(int code) {
+    platform::KeyboardState state;
+    keyboard->GetDeviceStateKeyboard(state);
+    return (state[code] & 0x80) != 0;
+  }
+  int32_t SumX() const {
+    int32_t sum = 0;
+    for (const auto& item : recorder.items)
+      if (item.offset == platform::kMouseOffsetX) sum += item.data;
+    return sum;
+  }
+  void Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    ASSERT_EQ(RunTool(args, pump).status, 0) << args[1];
+  }
+};
+
+TEST_F(OnX, HeldKeysAreDownInTheSnapshotUntilReleased) {
+  struct { const char* key; int code; } cases[] = {
+      {"w", 17}, {"s", 31}, {"Escape", 1}, {"Return", 28}, {"Control_L", 29},
+      {"Shift_L", 42}, {"space", 57}, {"Down", 208}, {"Left", 203}, {"Home", 199},
+  };
+  for (const auto& c : cases) {
+    Xdotool({"keydown", c.key});
+    EXPECT_TRUE(PumpUntil([&] { return KeyDown(c.code); })) << c.key << " never showed down";
+    Xdotool({"keyup", c.key});
+    EXPECT_TRUE(PumpUntil([&] { return !KeyDown(c.code); })) << c.key << " never showed up";
+  }
+}
+
+TEST_F(OnX, RelativeMovementArrivesInFull) {
+  EXPECT_TRUE(SDL_GetRelativeMouseMode());
+  Xdotool({"mousemove_relative", "--", "40", "0"});
+  EXPECT_TRUE(PumpUntil([&] { return SumX() == 40; })) << "sum " << SumX();
+  Xdotool({"mousemove_relative", "--", "-25", "0"});
+  EXPECT_TRUE(PumpUntil([&] { return SumX() == 15; })) << "sum " << SumX();
+  // Nothing further trickles in.
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(SumX(), 15);
+  EXPECT_TRUE(recorder.errors.empty());
+}
+
+TEST_F(OnX, AClickIsAPressAndARelease) {
+  Xdotool({"click", "1"});
+  EXPECT_TRUE(PumpUntil([&] { return recorder.items.size() >= 2; }));
+  EXPECT_EQ(recorder.items, (std::vector<sdltest::Read>{{12, 0x80}, {12, 0}}));
+}
+
+TEST_F(OnX, AnotherWindowTakingTheFocusTakesTheMouseAndKeysAway) {
+  SDL_Window* other = SDL_CreateWindow("Other", 300, 300, 100, 100, SDL_WINDOW_SHOWN);
+  ASSERT_NE(other, nullptr);
+  const auto found = RunTool({"xdotool", "search", "--sync", "--name", "^Other$"}, pump);
+  std::string otherId;
+  std::istringstream(found.out) >> otherId;
+  ASSERT_FALSE(otherId.empty());
+  Xdotool({"windowfocus", "--sync", otherId});
+  EXPECT_TRUE(PumpUntil([&] { return !recorder.errors.empty(); }));
+  EXPECT_EQ(recorder.errors.front(), platform::kErrInputLost);
+  EXPECT_FALSE(SDL_GetRelativeMouseMode());
+  Xdotool({"keydown", "w"});
+  PumpUntil([] { return false; }, 100);
+  EXPECT_FALSE(KeyDown(17)) << "a key held for another window";
+  Xdotool({"keyup", "w"});
+
+  Xdotool({"windowfocus", "--sync", windowId});
+  // The handler is called again, finds the mouse not acquired and takes it.
+  EXPECT_TRUE(PumpUntil([&] { return SDL_GetRelativeMouseMode() == SDL_TRUE; }));
+  Xdotool({"mousemove_relative", "--", "12", "0"});
+  EXPECT_TRUE(PumpUntil([&] { return SumX() == 12; })) << "sum " << SumX();
+  // SDL may have a wake-up message to `other` in flight on its second
+  // connection; the error that comes back must not end the program.
+  SDL_DestroyWindow(other);
+  PumpUntil([] { return false; }, 50);
+}
+
+TEST_F(OnX, AnIdleYieldLoopCostsLittleCpu) {
+  auto cpuSeconds = [] {
+    rusage u = {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  auto& sdlWindow = dynamic_cast<platform::sdl::SdlWindow&>(*window);
+  const uint64_t drawsBefore = sdlWindow.Draws();
+  const double cpuStart = cpuSeconds();
+  const uint32_t start = SDL_GetTicks();
+  uint64_t passes = 0;
+  while (SDL_GetTicks() - start < 2000) {
+    window->SetText(3, std::to_string(passes % 1000));  // as the loops do, every pass
+    platform->DoEvents();
+    ++passes;
+  }
+  const double wall = (SDL_GetTicks() - start) / 1000.0;
+  const double cpu = (cpuSeconds() - cpuStart) / wall * 100.0;
+  std::printf("idle yield loop: %.1f %% of a core, %.0f passes/s, %llu draws (window is the strip)\n",
+              cpu, passes / wall, (unsigned long long)(sdlWindow.Draws() - drawsBefore));
+  EXPECT_LT(cpu, 90.0);
+  EXPECT_EQ(sdlWindow.Draws(), drawsBefore) << "the strip shows no control";
+
+  window->SetOuterSize(4500, 3000);
+  const double cpuStart2 = cpuSeconds();
+  const uint32_t start2 = SDL_GetTicks();
+  const uint64_t drawsBefore2 = sdlWindow.Draws();
+  passes = 0;
+  while (SDL_GetTicks() - start2 < 2000) {
+    window->SetText(3, std::to_string(passes % 1000));
+    platform->DoEvents();
+    ++passes;
+  }
+  const double wall2 = (SDL_GetTicks() - start2) / 1000.0;
+  std::printf("same loop with the display in view: %.1f %% of a core, %.0f passes/s, %.0f draws/s\n",
+              (cpuSeconds() - cpuStart2) / wall2 * 100.0, passes / wall2,
+              (sdlWindow.Draws() - drawsBefore2) / wall2);
+  EXPECT_LE((sdlWindow.Draws() - drawsBefore2) / wall2, 1000.0 / platform::sdl::kFrameMs + 2);
+}
+
+}  // namespace
