@@ -88,6 +88,27 @@ TEST_F(Display, TextBoxesAreWhiteWithBlackTextAndLabelsHaveText) {
   EXPECT_EQ(CountDark(120, 50, 220, 70), 0);
 }
 
+TEST_F(Display, ATextTooWideForItsBoxIsDrawnSmallerInsteadOfCut) {
+  auto inkRows = [&] {  // rows of the text box holding dark pixels
+    int rows = 0;
+    for (int y = 51; y < 77; ++y) rows += CountDark(12, y, 108, y + 1) > 0;
+    return rows;
+  };
+  auto inkRight = [&] {  // the rightmost dark column in the text box
+    int right = 0;
+    for (int x = 12; x < 108; ++x)
+      if (CountDark(x, 51, x + 1, 77) > 0) right = x;
+    return right;
+  };
+  window.SetText(kFigure, "88");
+  Frame();
+  const int shortRows = inkRows();
+  window.SetText(kFigure, "88888888888888");  // about 140 pixels at full size
+  Frame();
+  EXPECT_LT(inkRows(), shortRows);
+  EXPECT_GT(inkRight(), 90) << "the text reaches across the box";
+}
+
 TEST_F(Display, MovingHidingAndBringingToFrontAreDrawn) {
   window.BringToFront(kRed);
   window.SetLeft(kGreen, 1500);  // to pixels 100..119

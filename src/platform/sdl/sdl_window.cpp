@@ -20,6 +20,9 @@ constexpr SDL_Color kTextColour = {0, 0, 0, 255};
 constexpr SDL_Color kBoxFill = {255, 255, 255, 255};
 constexpr SDL_Color kBoxBorder = {128, 128, 128, 255};
 constexpr int kTextBoxPadding = 3;
+// DejaVu Sans runs wider than the face the layout was made for; a text too
+// wide for its control is drawn smaller, down to this size, rather than cut.
+constexpr int kSmallestPixels = 9;
 
 int Px(int twips) { return int(std::lround(twips / double(kTwipsPerPixel))); }
 
@@ -69,12 +72,12 @@ SdlWindow::SdlWindow(const WindowSpec& spec) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     std::fprintf(stderr, "quillmarsh: no text in the status window: %s\n", TTF_GetError());
   } else {
-    const char* path = spec.fontBold ? kBoldFont : kPlainFont;
-    const int pixels = int(std::lround(spec.fontPoints * kScreenDpi / 72.0));
-    font_ = TTF_OpenFont(path, pixels);
+    fontPath_ = spec.fontBold ? kBoldFont : kPlainFont;
+    fontPixels_ = int(std::lround(spec.fontPoints * kScreenDpi / 72.0));
+    font_ = TTF_OpenFont(fontPath_.c_str(), fontPixels_);
     if (!font_) {
-      std::fprintf(stderr, "quillmarsh: no text in the status window: cannot open %s: %s\n", path,
-                   TTF_GetError());
+      std::fprintf(stderr, "quillmarsh: no text in the status window: cannot open %s: %s\n",
+                   fontPath_.c_str(), TTF_GetError());
     }
   }
 
@@ -95,6 +98,7 @@ SdlWindow::~SdlWindow() {
   for (Control& c : controls_) {
     if (c.texture) SDL_DestroyTexture(c.texture);
   }
+  for (auto& [pixels, font] : smallerFonts_) TTF_CloseFont(font);
   if (font_) TTF_CloseFont(font_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -240,7 +244,8 @@ void SdlWindow::DrawText(Control& c, const SDL_Rect& box, int padding, bool cent
     c.texture = nullptr;
     c.textureStale = false;
     if (!c.text.empty()) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, c.text.c_str(), kTextColour)) {
+      TTF_Font* font = FontFitting(c.text, box.w - 2 * padding);
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, c.text.c_str(), kTextColour)) {
         c.texture = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
       }
@@ -255,9 +260,23 @@ void SdlWindow::DrawText(Control& c, const SDL_Rect& box, int padding, bool cent
                                                  std::max(0, box.h - 2)};
   const int y = centred ? inner.y + (inner.h - th) / 2 : box.y;
   const SDL_Rect dst{inner.x, y, tw, th};
-  SDL_RenderSetClipRect(renderer_, &inner);  // long figures are cut at the box's edge
+  SDL_RenderSetClipRect(renderer_, &inner);  // what even the smallest size cannot fit is cut
   SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+TTF_Font* SdlWindow::FontFitting(const std::string& text, int width) {
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0 || w <= width || w <= 0) return font_;
+  const int pixels = std::max(kSmallestPixels, fontPixels_ * width / w);
+  if (pixels >= fontPixels_) return font_;
+  auto it = smallerFonts_.find(pixels);
+  if (it == smallerFonts_.end()) {
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixels);
+    if (!font) return font_;
+    it = smallerFonts_.emplace(pixels, font).first;
+  }
+  return it->second;
 }
 
 }  // namespace platform::sdl

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,14 @@ class SdlWindow : public Window {
   void Draw();
   void DrawControl(Control& c);
   void DrawText(Control& c, const SDL_Rect& box, int padding, bool centred);
+  TTF_Font* FontFitting(const std::string& text, int width);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  TTF_Font* font_ = nullptr;
+  TTF_Font* font_ = nullptr;  // the requested size
+  std::string fontPath_;
+  int fontPixels_ = 0;
+  std::map<int, TTF_Font*> smallerFonts_;  // by pixel size, for texts too wide
   WindowHandle windowId_ = 0;
   std::vector<Control> controls_;
   // Painting order, back to front: shapes and labels lie beneath text boxes.
