@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/sdl/sdl_platform.h"
 #include "sdl_test_support.h"
 
 namespace {
@@ -197,6 +198,18 @@ TEST(SdlPlatformDeathTest, MessageBoxesAreWrittenToStandardError) {
         p.platform->EndProgram(2);
       },
       ::testing::ExitedWithCode(2), "Quillmarsh: Error creating sound.\nsounds/zombie.wav\n");
+}
+
+TEST(SdlPlatform, WithoutADisplayThereIsNoPlatformAndAClearMessage) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  ::testing::internal::CaptureStderr();
+  auto platform = CreateSdlPlatform();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform, nullptr);
+  EXPECT_NE(err.find("quillmarsh: there is no graphical display (is DISPLAY set?)"), std::string::npos)
+      << err;
 }
 
 TEST(SdlPlatform, TicksFollowRealTime) {

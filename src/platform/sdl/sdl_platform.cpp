@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -226,6 +228,18 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
                  "quillmarsh: cannot start the window system: %s\n"
                  "quillmarsh: the game needs a graphical display (is DISPLAY set?)\n",
                  SDL_GetError());
+    return nullptr;
+  }
+  // Without a display SDL falls back to a window nobody can see or type into;
+  // that is only wanted when asked for by name (the tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (asked == nullptr || *asked == '\0') &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr,
+                 "quillmarsh: there is no graphical display (is DISPLAY set?); the game needs a "
+                 "window for its keys and mouse\n");
+    SDL_Quit();
     return nullptr;
   }
   platform::sdl::InstallStopHandlers();
