@@ -86,7 +86,7 @@ class Game:
         def find():
             if self.proc.poll() is not None:
                 return "gone"
-            r = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)], env=self.env,
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)], env=self.env,
                                capture_output=True, text=True)
             ids = r.stdout.split()
             return ids[0] if ids else None
