@@ -1,13 +1,20 @@
-// LD_PRELOAD probe for start-up: notes when the menu's opening prompt is
-// opened, and at the next alSourcePlay that leaves a source playing writes
-// CLOCK_MONOTONIC (ns) to $QUILLMARSH_STARTUP_MARK and ends the process.
-// The game and the floor program are measured with the very same probe.
+// LD_PRELOAD probe for whole-process runs, the same for the game and the
+// reference programs. Start-up: with $QUILLMARSH_STARTUP_MARK set, it notes
+// when the menu's opening prompt is opened, and at the next alSourcePlay that
+// leaves a source playing writes CLOCK_MONOTONIC (ns) to that file and ends
+// the process. Threads: with $QUILLMARSH_AL_THREADS set, it appends to that
+// file the ids of the threads OpenAL Soft starts while opening the output
+// (its mixer), which it leaves unnamed.
 #include <AL/al.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <AL/alc.h>
 #include <atomic>
+#include <set>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +34,45 @@ F Real(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+std::set<long> Threads() {
+  std::set<long> ids;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') ids.insert(std::strtol(e->d_name, nullptr, 10));
+    closedir(dir);
+  }
+  return ids;
+}
+
+void NoteNewThreads(const std::set<long>& before) {
+  const char* file = getenv("QUILLMARSH_AL_THREADS");
+  if (!file) return;
+  FILE* f = fopen(file, "a");
+  if (!f) return;
+  for (long id : Threads())
+    if (!before.count(id)) std::fprintf(f, "%ld\n", id);
+  std::fclose(f);
+}
+
 }  // namespace
 
 extern "C" {
+
+ALCdevice* alcOpenDevice(const ALCchar* name) {
+  static auto real = Real<ALCdevice* (*)(const ALCchar*)>("alcOpenDevice");
+  const std::set<long> before = Threads();
+  ALCdevice* device = real(name);
+  NoteNewThreads(before);
+  return device;
+}
+
+ALCcontext* alcCreateContext(ALCdevice* device, const ALCint* attrs) {
+  static auto real = Real<ALCcontext* (*)(ALCdevice*, const ALCint*)>("alcCreateContext");
+  const std::set<long> before = Threads();
+  ALCcontext* context = real(device, attrs);
+  NoteNewThreads(before);
+  return context;
+}
 
 FILE* fopen(const char* path, const char* mode) {
   static auto real = Real<FILE* (*)(const char*, const char*)>("fopen");
@@ -67,17 +110,16 @@ void alSourcePlay(ALuint source) {
   static auto real = Real<void (*)(ALuint)>("alSourcePlay");
   static auto state = Real<void (*)(ALuint, ALenum, ALint*)>("alGetSourcei");
   real(source);
-  if (!promptOpened) return;
+  const char* mark = getenv("QUILLMARSH_STARTUP_MARK");
+  if (!mark || !promptOpened) return;
   ALint s = AL_INITIAL;
   state(source, AL_SOURCE_STATE, &s);
   if (s != AL_PLAYING) return;
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  if (const char* mark = getenv("QUILLMARSH_STARTUP_MARK")) {
-    if (FILE* f = fopen(mark, "w")) {
-      std::fprintf(f, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-      std::fclose(f);
-    }
+  if (FILE* f = fopen(mark, "w")) {
+    std::fprintf(f, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    std::fclose(f);
   }
   _exit(0);
 }
