@@ -3,7 +3,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <sys/stat.h>
 
 #include "platform/error.h"
@@ -108,13 +108,14 @@ PcmSound LoadWavFile(const std::string& path) {
     throw Error(kErrFileNotFound, "WaveFile", "Not a regular file: " + path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(kErrFileNotFound, "WaveFile", "Cannot open file: " + path);
-  // One read of the size stat gave: a byte-by-byte stream iterator took
-  // about 16 ns a byte, a sixth of a second for the whole pack at start-up.
-  std::vector<uint8_t> bytes(size_t(st.st_size));
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  // One read of the size stat gave, into memory that is not zeroed first: a
+  // byte-by-byte stream iterator took about 16 ns a byte, a sixth of a second
+  // for the whole pack at start-up.
+  const size_t size = size_t(st.st_size);
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[size == 0 ? 1 : size]);
+  in.read(reinterpret_cast<char*>(bytes.get()), std::streamsize(size));
   if (in.bad()) throw Error(kErrFileNotFound, "WaveFile", "Cannot read file: " + path);
-  bytes.resize(size_t(in.gcount()));  // a file that shrank since stat
-  return DecodeWav(bytes.data(), bytes.size());
+  return DecodeWav(bytes.get(), size_t(in.gcount()));  // gcount: a file that shrank since stat
 }
 
 std::vector<uint8_t> EncodeWav(const PcmSound& sound) {

@@ -78,7 +78,7 @@ ALuint AlContext::SoundOf(const std::string& path, bool mono, int* channels) {
     return found->second.buffer;
   }
   PcmSound pcm = LoadWavFile(path);  // its errors reach the game as they are
-  if (mono) pcm = pcm.MixedToMono();
+  if (mono && pcm.channels == 2) pcm = pcm.MixedToMono();  // a mono sound is not copied
 
   MakeCurrent();
   alGetError();
