@@ -130,7 +130,9 @@ TEST_F(Placement, ActionMusicByDistanceToTheZombie) {
     EXPECT_EQ(p.Control(frmQuillmarsh::txtAtt).text, c.att ? c.att : "x") << c.closest;
     // The indicator comes to the front only when the music is attenuated.
     EXPECT_EQ(p.window->zCounter != front, c.att != nullptr) << c.closest;
-    if (c.att) EXPECT_EQ(p.Control(frmQuillmarsh::shpInd1).zOrder, p.window->zCounter);
+    if (c.att) {
+      EXPECT_EQ(p.Control(frmQuillmarsh::shpInd1).zOrder, p.window->zCounter);
+    }
   }
 }
 

@@ -67,7 +67,9 @@ TEST_F(AmmoTest, APickUpNeedsThePlayersRoundedCellToBeTheBoxs) {
     PlayerX = c.x, PlayerY = c.y;
     CheckAmmoBoxes();
     EXPECT_EQ(TakenCount(), c.box < 0 ? 0 : 1) << c.x << "," << c.y;
-    if (c.box >= 0) EXPECT_EQ(AmmoBoxes[c.box].Taken, kTrue) << c.x << "," << c.y;
+    if (c.box >= 0) {
+      EXPECT_EQ(AmmoBoxes[c.box].Taken, kTrue) << c.x << "," << c.y;
+    }
   }
 }
 

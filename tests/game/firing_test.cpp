@@ -60,7 +60,9 @@ TEST(JudgeShot, WindowAndAccuracyAroundABearing) {
   for (const auto& c : cases) {
     const ShotJudgement v = JudgeShot(c.bearing, c.facing, 30);
     EXPECT_EQ(v.hit, c.hit) << "bearing " << c.bearing << " facing " << c.facing;
-    if (c.hit) EXPECT_NEAR(v.accuracy, c.accuracy, 1e-3) << "bearing " << c.bearing << " facing " << c.facing;
+    if (c.hit) {
+      EXPECT_NEAR(v.accuracy, c.accuracy, 1e-3) << "bearing " << c.bearing << " facing " << c.facing;
+    }
   }
 }
 

@@ -62,7 +62,9 @@ TEST_F(MainMenu, AnArrowDuringAnAnnouncementCutsItAndTheNextPassMovesAgain) {
   EXPECT_LT(firstItem[1], 2400u);  // well before the exit item would have ended
   // The cut prompt is no longer heard.
   for (const auto& [id, b] : p.liveBuffers)
-    if (b->file == kExitItem) EXPECT_EQ(b->GetStatus(), 0);
+    if (b->file == kExitItem) {
+      EXPECT_EQ(b->GetStatus(), 0);
+    }
 }
 
 TEST_F(MainMenu, ReturnHeldFromTheStartOfAGameDoesNothingUntilReleased) {
@@ -110,7 +112,9 @@ TEST_F(MainMenu, ExitItemSaysFarewellOverSilenceThenEnds) {
     EXPECT_LE(stops.back().tick, farewell[0]) << f;
   }
   for (const auto& c : p.calls)
-    if (c.op == "play") EXPECT_LE(c.tick, farewell[0]) << c.file;
+    if (c.op == "play") {
+      EXPECT_LE(c.tick, farewell[0]) << c.file;
+    }
   for (const auto& [id, b] : p.liveBuffers) EXPECT_EQ(b->GetStatus(), 0) << b->file;
 }
 
@@ -137,7 +141,9 @@ TEST_F(MainMenu, MusicCirclesInEighteenDegreeStepsThrough360And0) {
   for (size_t i = 1; i < pos.size(); ++i) {
     EXPECT_NEAR(std::hypot(pos[i].values[0] - 75, pos[i].values[1] - 75), 3.0, 1e-4);
     EXPECT_EQ(pos[i].values[2], -1.0);
-    if (i >= 2) EXPECT_EQ(pos[i].tick - pos[i - 1].tick, 101u);
+    if (i >= 2) {
+      EXPECT_EQ(pos[i].tick - pos[i - 1].tick, 101u);
+    }
   }
   // 90 degrees sits at (75, 72); 360 and 0 are the same place, held for a step.
   EXPECT_NEAR(pos[5].values[0], 75.0, 1e-4);

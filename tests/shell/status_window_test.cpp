@@ -110,7 +110,9 @@ TEST(StatusWindow, EveryControlHasItsOwnNameAndEveryTextBoxStartsFilled) {
     const bool shape = c.kind == ControlKind::Rectangle || c.kind == ControlKind::Circle;
     EXPECT_EQ(shape, c.name.rfind("shp", 0) == 0) << c.name;
     EXPECT_EQ(c.kind == ControlKind::TextBox, c.name.rfind("txt", 0) == 0) << c.name;
-    if (!shape) EXPECT_FALSE(c.text.empty()) << c.name;
+    if (!shape) {
+      EXPECT_FALSE(c.text.empty()) << c.name;
+    }
   }
 }
 

@@ -287,7 +287,9 @@ TEST_F(ZombieLevel, EscapeStopsEverySoundAndSpeaksTheMenuForGood) {
     EXPECT_LE(stops.back().tick, entries[1]) << f;
   }
   for (const auto& [id, b] : p.liveBuffers)
-    if (b->file == "sounds/ammobox.wav" || b->file == "music/ambience.wav") EXPECT_EQ(b->GetStatus(), 0);
+    if (b->file == "sounds/ammobox.wav" || b->file == "music/ambience.wav") {
+      EXPECT_EQ(b->GetStatus(), 0);
+    }
   EXPECT_EQ(LevelActive, kFalse);
   // The level never comes back: none of its per-pass work after the menu began.
   for (const auto& c : p.CallsOf("volume", "sounds/ammobox.wav")) EXPECT_LT(c.tick, entries[1]);
