@@ -311,6 +311,31 @@ def turning(binary):
         g.cleanup()
 
 
+def first_level_wakes(binary):
+    """The first zombie level of a run: a horse close by six seconds in, the
+    voices at thirty-two seconds, and then the zombie starts to shuffle."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        time.sleep(33.5)
+        g.stop()
+        tl = g.listen()
+        names = ["sounds/zombie_level.wav", "sounds/horseq.wav", "sounds/voices.wav", "sounds/zwalk.wav"]
+        begin = tl.first("sounds/zombie_level.wav", THRESHOLD)
+        horse = tl.onsets("sounds/horseq.wav", FAINT)
+        voices = tl.onsets("sounds/voices.wav", THRESHOLD)
+        walk = tl.first("sounds/zwalk.wav", FAINT)
+        check(begin is not None and len(horse) == 1 and len(voices) == 1, "one horse, one voices", g, names)
+        check(5.95 <= horse[0] - begin <= 6.4, "horse %.2f s into the level" % (horse[0] - begin), g, names)
+        check(31.95 <= voices[0] - begin <= 32.4, "voices %.2f s into the level" % (voices[0] - begin), g, names)
+        early = tl.sounding(begin, voices[0] - 0.1, FAINT) & {"sounds/zwalk.wav"}
+        check(not early, "the zombie stood still until the voices", g, names)
+        check(walk is not None and 0 <= walk - voices[0] <= 1.0, "the zombie walks after the voices", g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
-                                     escape_to_menu, missing_file, turning]}
+                                     escape_to_menu, missing_file, turning, first_level_wakes]}
