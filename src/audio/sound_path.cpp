@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "audio/sound_bank.h"
@@ -42,7 +43,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 // The entry of `folder` spelled like `part` but for letter case; the first in
 // name order when several are, so the choice never depends on the directory.
-std::string MatchInFolder(const std::string& folder, const std::string& part) {
+// `found` turns false when there is none and `part` comes back as it is.
+std::string MatchInFolder(const std::string& folder, const std::string& part, bool& found) {
   std::error_code ec;
   if (fs::exists(fs::path(folder) / part, ec)) return part;
   std::string best;
@@ -50,8 +52,14 @@ std::string MatchInFolder(const std::string& folder, const std::string& part) {
     const std::string entry = it->path().filename().string();
     if (SameIgnoringCase(entry, part) && (best.empty() || entry < best)) best = entry;
   }
+  if (best.empty()) found = false;
   return best.empty() ? part : best;
 }
+
+// Names already found, by folder and name: a cue played again (a shell, a
+// spoken digit) costs no file-system lookups. Missing files are looked up
+// afresh every time, so their messages stay the same.
+std::unordered_map<std::string, std::string> foundPaths;
 
 [[noreturn]] void Refuse(const std::string& fileName) {
   throw platform::Error(platform::kErrInvalidParam, kAppTitle,
@@ -67,9 +75,13 @@ std::string SoundFilePath(const std::string& fileName) {
     if (part == "..") Refuse(fileName);
 
   std::string path = platform::Current().ExecutableFolder();
+  const std::string key = path + '\n' + fileName;
+  if (auto known = foundPaths.find(key); known != foundPaths.end()) return known->second;
+  bool found = true;
   for (const auto& part : parts) {
     if (part.empty() || part == ".") continue;
-    path += "/" + MatchInFolder(path, part);
+    path += "/" + MatchInFolder(path, part, found);
   }
+  if (found) foundPaths.emplace(key, path);
   return path;
 }
