@@ -95,7 +95,10 @@ class TimedPlatform : public platform::Platform {
     if (ready) yields.push_back(Ms(start, lastYieldEnd_));
   }
   void MessageBox(const std::string& c, const std::string& t) override { inner_->MessageBox(c, t); }
-  [[noreturn]] void EndProgram(int status) override { inner_->EndProgram(status); }
+  [[noreturn]] void EndProgram(int status) override {
+    inner_->EndProgram(status);
+    std::abort();  // not reached: the SDL platform's EndProgram ends the process
+  }
   uint32_t TickCount() override { return inner_->TickCount(); }
   double SecondsSinceMidnight() override { return inner_->SecondsSinceMidnight(); }
   std::string ExecutableFolder() override { return inner_->ExecutableFolder(); }
@@ -132,6 +135,7 @@ class TimedPlatform : public platform::Platform {
                 r.hrtfStatusText.c_str());
     std::fflush(stdout);
     inner_->EndProgram(0);
+    std::abort();  // not reached
   }
 
   std::unique_ptr<platform::Platform> inner_;
