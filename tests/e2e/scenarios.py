@@ -328,9 +328,10 @@ def first_level_wakes(binary):
         check(begin is not None and len(horse) == 1 and len(voices) == 1, "one horse, one voices", g, names)
         check(5.95 <= horse[0] - begin <= 6.4, "horse %.2f s into the level" % (horse[0] - begin), g, names)
         check(31.95 <= voices[0] - begin <= 32.4, "voices %.2f s into the level" % (voices[0] - begin), g, names)
-        early = tl.sounding(begin, voices[0] - 0.1, FAINT) & {"sounds/zwalk.wav"}
-        check(not early, "the zombie stood still until the voices", g, names)
-        check(walk is not None and 0 <= walk - voices[0] <= 1.0, "the zombie walks after the voices", g, names)
+        early = [t for t in tl.onsets("sounds/zwalk.wav", FAINT) if t < voices[0] - 0.05]
+        check(not early, "the zombie stood still until the voices (walked at %s)" % early, g, names)
+        check(walk is not None and 0 <= walk - voices[0] <= 1.0,
+              "the zombie walks after the voices (loudest %.4f)" % tl.loudness("sounds/zwalk.wav").max(), g, names)
     finally:
         g.stop()
         g.cleanup()

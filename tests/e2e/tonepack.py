@@ -16,10 +16,18 @@ BASE_HZ = 300
 STEP_HZ = 90  # far enough apart to tell tones apart in a 40 ms window
 
 
+# Sounds heard from afar get the lowest tones: high tones from behind lose
+# most of their level to the head-related filtering.
+FAR_FIRST = ["sounds/zwalk.wav", "sounds/ammobox.wav", "sounds/thunder01.wav", "sounds/thunder02.wav",
+             "sounds/thunder03.wav", "sounds/horseq.wav", "sounds/locator.wav", "music/ambience.wav",
+             "music/action.wav", "music/menu.wav"]
+
+
 def assign_frequencies(names):
     """Each name gets its own whole-number frequency (whole cycles per second,
     so one-second loops join without a click)."""
-    return {name: BASE_HZ + STEP_HZ * i for i, name in enumerate(sorted(names))}
+    ordered = [n for n in FAR_FIRST if n in names] + sorted(n for n in names if n not in FAR_FIRST)
+    return {name: BASE_HZ + STEP_HZ * i for i, name in enumerate(ordered)}
 
 
 def write_wav(path, samples, rate=RATE):
