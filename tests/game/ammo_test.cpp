@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "fake/test_pack.h"
 #include "game/ammo.h"
@@ -200,6 +201,22 @@ TEST_F(AmmoTest, TheLocatorSwitchesOnAndOff) {
   EXPECT_EQ(p.BufferOf("sounds/locator.wav")->GetStatus(), 0);
   EXPECT_EQ(p.PlayedFiles(), (std::vector<std::string>{"sounds/locator_off.wav"}));
   EXPECT_GE(p.now, offAt + 200);
+}
+
+TEST_F(AmmoTest, ALocatorSilencedByALevelChangeStaysOnUntilPressedTwice) {
+  ToggleLocator();
+  StopAllSounds();  // the level was won
+  EXPECT_EQ(LocatorOn, kTrue);
+  EXPECT_EQ(p.BufferOf("sounds/locator.wav")->GetStatus(), 0);
+
+  p.calls.clear();
+  ToggleLocator();  // the first press switches off what is already silent
+  EXPECT_EQ(LocatorOn, kFalse);
+  EXPECT_EQ(p.PlayedFiles(), (std::vector<std::string>{"sounds/locator_off.wav"}));
+  ToggleLocator();
+  EXPECT_EQ(LocatorOn, kTrue);
+  EXPECT_EQ(p.BufferOf("sounds/locator.wav")->GetStatus(),
+            platform::kStatusPlaying | platform::kStatusLooping);
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ TEST(JudgeShot, WindowAndAccuracyAroundABearing) {
       {330, 359.5f, true, 1.6667f},
       {330, 0, false, 0},
       {330, 300, false, 0},
+      // bounds that round onto 0 and 360 without wrapping: 0..60 and 300..360
+      {30.4f, 0, false, 0},
+      {30.4f, 0.2f, true, -0.6667f},
+      {30.4f, 359.9f, false, 0},
+      {329.6f, 359.9f, true, -1.0f},
+      {329.6f, 0, false, 0},
+      {329.6f, 300, false, 0},
+      {329.6f, 300.1f, true, 1.6667f},
       // far side of the field
       {180, 210, false, 0},
       {180, 150.5f, true, 1.6667f},

@@ -30,6 +30,8 @@ TEST(Helpers, AngleToTargetUsesTheGamesConstants) {
 TEST(Helpers, AngleWindowsWrapAndRoundHalfEven) {
   struct { float angle; int16_t low, high; } cases[] = {
       {10, 340, 40}, {350, 320, 20}, {30, 360, 60}, {330, 300, 0}, {100.5f, 70, 130}, {100, 70, 130},
+      // just off the seam no wrap is taken: the bounds round onto 0 and 360
+      {30.4f, 0, 60}, {329.6f, 300, 360}, {29.6f, 360, 60}, {330.4f, 300, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AngleWindowLow(c.angle, 30), c.low) << c.angle;

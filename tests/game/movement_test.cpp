@@ -160,6 +160,7 @@ TEST_F(MovementTest, MudRecordingsAreLoadedOncePerChangeOfSurface) {
     EXPECT_EQ(p.CallsOf("create", "sounds/walk0" + n + ".wav").size(), 1u) << k;
   }
   EXPECT_EQ(FootstepSurface, 0);
+  EXPECT_EQ(PlayerY, 25 - 0.5f * 14);  // mud does not slow the walk
 }
 
 TEST_F(MovementTest, PlacePlayerMovesListenerRadarMusicAndLocator) {

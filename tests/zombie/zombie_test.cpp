@@ -192,6 +192,21 @@ TEST_F(ZombieTest, AttackCriesByTheDraw) {
   }
 }
 
+TEST_F(ZombieTest, AFatalAttackThatCostsALifeStampsTheStepAfterTheDeathCue) {
+  // The death cue is waited for inside the attack, so the clock read for the
+  // step comes after it, while the attack keeps the time it was made.
+  StandZombieAt(23, 25);
+  Zombie.AttackDamage = 100;
+  PlayerLives = 3;
+  ScriptRandomResults({1, 1});  // a vocal cry, and it lands
+  const uint32_t attackAt = p.now;
+  UpdateZombie();
+  EXPECT_EQ(PlayerLives, 2);
+  EXPECT_EQ(Zombie.LastAttackAt, int32_t(attackAt));
+  EXPECT_GE(Zombie.LastStepAt, int32_t(attackAt + 200));
+  EXPECT_EQ(Zombie.LastStepAt, int32_t(p.now));
+}
+
 TEST_F(ZombieTest, AHarmlessAttackStillHitsForNothing) {
   StandZombieAt(23, 25);
   Zombie.AttackDamage = 0;
