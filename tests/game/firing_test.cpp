@@ -129,7 +129,9 @@ TEST_F(FiringTest, AnEdgeShotBelowZeroHealsTheZombie) {
 TEST_F(FiringTest, AShotOnTheBearingHitsFullAndCriesAtTheZombie) {
   PlayerAngle = 180;
   ScriptRandomResults({2, 1});  // shell cue 2, hit cry 1
+  const uint32_t start = p.now;
   FireWeapon();
+  EXPECT_EQ(p.now, start);  // no cue of a shot is waited for
   EXPECT_EQ(ShellsLoaded, 7);
   EXPECT_EQ(Zombie.Health, 25);
   EXPECT_EQ(Text(txtAccuracy), "100");
@@ -174,7 +176,9 @@ TEST_F(FiringTest, ShotsAcrossEastHitOnBothSides) {
 TEST_F(FiringTest, AnEmptyGunOnlyClicks) {
   ShellsLoaded = 0;
   PlayerAngle = 180;
+  const uint32_t start = p.now;
   FireWeapon();
+  EXPECT_EQ(p.now, start);
   EXPECT_EQ(p.PlayedFiles(), (std::vector<std::string>{"sounds/shotgun_empty.wav"}));
   EXPECT_EQ(ShellsLoaded, 0);
   EXPECT_EQ(Zombie.Health, 125);

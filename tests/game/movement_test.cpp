@@ -141,7 +141,9 @@ TEST_F(MovementTest, TheWallIsTheTargetsNearestCellHalvesToEven) {
 
 TEST_F(MovementTest, WalkingBackwardsIntoTheWallBumpsOnItsOwnFlag) {
   PlayerY = 49.0f;  // facing north, so backwards is south, into the wall
+  const uint32_t start = p.now;
   WalkBackward();
+  EXPECT_EQ(p.now, start);  // the bump is not waited for
   EXPECT_EQ(PlayerY, 49.0f);
   EXPECT_EQ(WallBumpedBackward, kTrue);
   EXPECT_EQ(WallBumpedForward, kFalse);
