@@ -19,7 +19,7 @@ import tempfile
 import time
 
 CPU_SECONDS = 10.0
-STARTUP_RUNS = 7
+STARTUP_RUNS = 15
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -343,9 +343,11 @@ def print_table(r):
     if "startup" in r:
         st = r["startup"]
         ratio = st["game_ms"] / st["floor_ms"]
+        low = min(st["game_all"]) / min(st["floor_all"])
         row("4 Start-up to first prompt playing",
-            "%.1f ms (median of %d)" % (st["game_ms"], len(st["game_all"])),
-            "%.1f ms (floor)" % st["floor_ms"], "%.2f" % ratio, "<= 1.2", ratio <= 1.2)
+            "median %.1f ms, min %.1f (%d runs)" % (st["game_ms"], min(st["game_all"]), len(st["game_all"])),
+            "floor: median %.1f ms, min %.1f" % (st["floor_ms"], min(st["floor_all"])),
+            "%.2f (min %.2f)" % (ratio, low), "<= 1.2", ratio <= 1.2)
     if "pass" in r:
         for key, label in (("level_pass_asleep", "zombies asleep"), ("level_pass_awake", "zombie walking")):
             p = r["pass"][key]
