@@ -188,6 +188,37 @@ TEST_F(GameFlow, EveryZombieLevelStartsFacingNorthFromTheMiddleWithItsLoops) {
   EXPECT_EQ(AmbientLastTick, AsTick(prompt[0]));
 }
 
+TEST_F(GameFlow, AShotDuringTheOpeningPromptThatKillsTheLastZombieStartsTheBossLevelAtOnce) {
+  // A zombie level entered straight from another level: the mouse still acts
+  // during the set-up's prompts, and the last zombie, weak and due north, is
+  // still on the field.
+  InitGame();
+  LevelNumber = 1;
+  LevelKind = 0;
+  LevelActive = kTrue;
+  ZombiesLeft = 0;
+  Zombie.X = 25, Zombie.Y = 20, Zombie.State = 0, Zombie.Health = 1;
+  const uint32_t start = p.now;
+  p.ClickAt(start + 50);  // inside "sounds/zombie_level.wav" (200 ms)
+  RunLevelsUntil(start + 3000);
+
+  const auto prompt = PlayTicks("sounds/zombie_level.wav");
+  ASSERT_EQ(prompt.size(), 1u);
+  const auto boss = PlayTicks("sounds/boss_level.wav");
+  ASSERT_EQ(boss.size(), 1u);
+  EXPECT_LT(boss[0], start + 100);  // the shot started it, not the prompt's end
+  EXPECT_EQ(LevelKind, 1);
+  // The abandoned set-up did nothing more: its second prompt never played
+  // (the only respawn cue is the boss level's, after its own prompt), no
+  // zombie was spawned and the count was not set.
+  const auto respawn = PlayTicks("sounds/respawn.wav");
+  ASSERT_EQ(respawn.size(), 1u);
+  EXPECT_GE(respawn[0], boss[0] + 200);
+  EXPECT_EQ(Zombie.State, 1);
+  EXPECT_LE(Zombie.Health, 0);
+  EXPECT_EQ(ZombiesLeft, 0);
+}
+
 // ---- hits ----
 
 TEST_F(GameFlow, AHitForExactlyTheRemainingHealthIsFatal) {
