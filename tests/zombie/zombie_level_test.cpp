@@ -184,6 +184,30 @@ TEST_F(ZombieLevel, TheMusicFollowsTheZombieAtNineAndTenCellsOnlyOnceAwake) {
     EXPECT_EQ(p.calls[i - 1].values.at(0), 0.0);
   }
   EXPECT_EQ(actionStarts, 3);
+  // At each switch the music is placed while the track number still names
+  // the outgoing track: the stopped loop is moved, the starting one is not.
+  int switches = 0;
+  for (size_t i = 0; i < p.calls.size(); ++i) {
+    const auto& c = p.calls[i];
+    if (c.op != "play" || c.file.rfind("music/", 0) != 0) continue;
+    const std::string outgoing =
+        c.file == "music/action.wav" ? "music/ambience.wav" : "music/action.wav";
+    size_t stop = i;
+    while (stop > 0 && !(p.calls[stop].op == "stop" && p.calls[stop].file == outgoing)) {
+      --stop;
+      if (p.calls[stop].op == "play" && p.calls[stop].file.rfind("music/", 0) == 0) break;
+    }
+    if (p.calls[stop].op != "stop") continue;  // the level's first start, not a switch
+    ++switches;
+    bool outgoingPlaced = false;
+    for (size_t j = stop + 1; j < i; ++j) {
+      if (p.calls[j].op != "position") continue;
+      EXPECT_NE(p.calls[j].file, c.file) << "switch at " << c.tick;
+      outgoingPlaced = outgoingPlaced || p.calls[j].file == outgoing;
+    }
+    EXPECT_TRUE(outgoingPlaced) << "switch at " << c.tick;
+  }
+  EXPECT_EQ(switches, 5);
 }
 
 TEST_F(ZombieLevel, LeftControlWithSTurnsOncePerPressAndLowersTheListenerUntilTheNextStep) {
