@@ -83,6 +83,21 @@ TEST_F(MainMenu, ReturnHeldFromTheStartOfAGameDoesNothingUntilReleased) {
   EXPECT_LT(entries[1], games[1]);
 }
 
+TEST_F(MainMenu, TheMenuPollsTheKeysBeforeItsYieldAndALevelAfterIt) {
+  // A key that goes down in the menu's yield is seen by the next pass's poll,
+  // one millisecond later; one that goes down in a level's yield is seen by
+  // the poll of the same pass.
+  p.KeyPressAt(2000, kKeyReturn);
+  p.KeyPressAt(5000, kKeyEscape);
+  p.KeyPressAt(7000, kKeyEscape);
+  ASSERT_TRUE(Play(60000));
+  EXPECT_EQ(PlayTicks(kLevelPrompt), (std::vector<uint32_t>{2001}));
+  const auto entries = PlayTicks(kEntryPrompt);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1], 5000u);
+  EXPECT_EQ(PlayTicks(kFarewell), (std::vector<uint32_t>{7001}));
+}
+
 TEST_F(MainMenu, EscapeHeldWhenTheEntryPromptEndsLeavesOnTheFirstPass) {
   SetLength(kEntryPrompt, 500);
   p.KeyDownAt(1100, kKeyEscape);
