@@ -4,7 +4,6 @@
 // transition (Escape, the last kill, a game over).
 #include "zombie/zombie_level.h"
 
-#include <cmath>
 
 #include "audio/announcer.h"
 #include "audio/placement.h"
@@ -30,18 +29,6 @@ constexpr int16_t kNearCells = 10;       // closer than this: the action music
 constexpr int32_t kHorseAfterMs = 6000;
 constexpr int32_t kVoicesAfterMs = 32000;
 constexpr float kFieldEdge = 50.0f;
-
-// The figures the status window shows, written only when they change.
-struct ShownFigures {
-  float facing = NAN, playerAngle = NAN, rawAngle = NAN;
-};
-ShownFigures shown;
-
-void ShowFigure(frmQuillmarsh::Control control, float value, float& last) {
-  if (value == last) return;  // NaN never equals, so the first write always happens
-  frmQuillmarsh::SetText(control, value);
-  last = value;
-}
 
 bool LatchedPress(int key) {
   if (!KeyDown(key) || KeyLatch[key] != kFalse) return false;
@@ -100,10 +87,11 @@ bool LevelPass() {
   if (LatchedPress(kKeyR)) Reload(true);
   if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
 
-  ShowFigure(frmQuillmarsh::txtFacingAngle, AngleToTarget(PlayerX, PlayerY, Zombie.X, Zombie.Y),
-             shown.facing);
-  ShowFigure(frmQuillmarsh::txtPlayersAngle, PlayerAngle, shown.playerAngle);
-  ShowFigure(frmQuillmarsh::txtRawAngle, RawAngle, shown.rawAngle);
+  // Rewritten on every pass, changed or not, like the boss level's.
+  frmQuillmarsh::SetText(frmQuillmarsh::txtFacingAngle,
+                         AngleToTarget(PlayerX, PlayerY, Zombie.X, Zombie.Y));
+  frmQuillmarsh::SetText(frmQuillmarsh::txtPlayersAngle, PlayerAngle);
+  frmQuillmarsh::SetText(frmQuillmarsh::txtRawAngle, RawAngle);
 
   if (KeyDown(kKeyLeftControl)) {
     if (LatchedPress(kKeyS)) {
@@ -125,7 +113,6 @@ void ZombieLevelLoop() {
   SpawnZombie();
   ZombiesLeft = uint8_t(2 * LevelNumber);
   frmQuillmarsh::SetText(frmQuillmarsh::txtZombiesLeft, int32_t(ZombiesLeft));
-  shown = ShownFigures{};  // the boss level writes the same boxes
 
   while (LevelPass()) {
   }

@@ -297,6 +297,21 @@ TEST_F(ZombieLevel, StatusFiguresShowTheBearingAndBothAngles) {
   EXPECT_EQ(shown["left"], "2");
 }
 
+TEST_F(ZombieLevel, TheFiguresAreRewrittenOnEveryPassChangedOrNot) {
+  // Nothing moves between 5000 and 6000 ms, yet every pass writes the caps
+  // figure, the bearing and both angles.
+  struct {
+    uint64_t writes, yields;
+  } at5000{}, at6000{};
+  LookAt({5000, 6000}, [&](uint32_t at) {
+    (at == 5000 ? at5000 : at6000) = {p.window->textWrites, p.yields};
+  });
+  PlayGame(6500);
+  const uint64_t passes = at6000.yields - at5000.yields;
+  ASSERT_GE(passes, 990u);
+  EXPECT_GE(at6000.writes - at5000.writes, 4 * passes);
+}
+
 TEST_F(ZombieLevel, EscapeStopsEverySoundAndSpeaksTheMenuForGood) {
   p.KeyPressAt(5000, kKeyEscape);
   PlayGame(9000);
