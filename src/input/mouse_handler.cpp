@@ -75,8 +75,12 @@ void UpdatePlayerAngle() {
   PlayerAngle = a >= 90.0f ? a - 90.0f : a + 270.0f;
 }
 
+// The half turn is carried into RawAngle too: the next mouse item derives the
+// heading from RawAngle, and without it the aim would swing back to the old
+// direction while the facing (walking, listening) kept the half turn.
 void TurnAround() {
   PlayerAngle = PlayerAngle >= 180.0f ? PlayerAngle - 180.0f : PlayerAngle + 180.0f;
+  RawAngle = WrapHeading(RawAngle + 180.0f);
   RotateFacing(180.0f);
   PlaceMusic(PlayerAngle);
 }

@@ -237,8 +237,30 @@ TEST_F(InputTest, TurnAroundFlipsHeadingAndFacing) {
     FaceCompass(c.angle);
     TurnAround();
     EXPECT_FLOAT_EQ(PlayerAngle, c.expected) << c.angle;
-    EXPECT_FLOAT_EQ(RawAngle, 42);
+    EXPECT_FLOAT_EQ(RawAngle, 222);  // the half turn carries into the raw heading
     EXPECT_NEAR(AngleBetween(Facing(), c.expected), 0, 1e-3) << c.angle;
+  }
+}
+
+// The next mouse item derives the heading from RawAngle: after a turn-about
+// the aim must stay with the facing, not swing back to the old direction.
+TEST_F(InputTest, AfterATurnAboutTheMouseKeepsAimAndFacingTogether) {
+  LevelActive = kTrue;
+  struct { float raw, rawAfter, headingAfter; } cases[] = {
+      {0, 180, 90}, {100, 280, 190}, {180, 0, 270}, {300, 120, 30}, {359.75f, 179.75f, 89.75f},
+  };
+  for (const auto& c : cases) {
+    RawAngle = c.raw;
+    UpdatePlayerAngle();
+    FaceCompass(PlayerAngle);
+    TurnAround();
+    EXPECT_FLOAT_EQ(RawAngle, c.rawAfter) << c.raw;
+    Move(0);  // a still mouse: the heading catches up with RawAngle
+    EXPECT_FLOAT_EQ(PlayerAngle, c.headingAfter) << c.raw;
+    EXPECT_NEAR(AngleBetween(Facing(), PlayerAngle), 0, 1e-3) << c.raw;
+    EXPECT_NEAR(AngleBetween(ListenerFacing(), PlayerAngle), 0, 1e-3) << c.raw;
+    Move(8);  // and a real turn goes on from there
+    EXPECT_NEAR(AngleBetween(Facing(), c.headingAfter + 2), 0, 1e-3) << c.raw;
   }
 }
 
