@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fake/test_pack.h"
+#include "game/movement.h"
 #include "shell/game_state.h"
 #include "shell/start_up.h"
 
@@ -86,12 +87,25 @@ TEST_F(ClockWrap, ALevelSetUpJustBeforeTheWrapKeepsItsCuesAndTheZombieOnTime) {
     float x, y;
   };
   std::vector<Move> moves;
-  float lastX = NAN, lastY = NAN;
+  std::vector<uint32_t> steps;  // the player's, with W held from 1000 to 3000 ms
+  float lastX = NAN, lastY = NAN, lastPlayerY = 25.0f;
   PlayFrom(kStart, 45000, [&](uint32_t elapsed) {
     if (elapsed >= 500 && elapsed < 550)
       p.keysDown.insert(kKeyReturn);
     else
       p.keysDown.erase(kKeyReturn);
+    if (elapsed == 1000) {
+      // The step pace counts from tick 0 at program start, which this far up
+      // the counter reads as a step in the future; pretend a step was taken
+      // just long enough ago.
+      PlayerLastStepTick = AsTick(p.now - 151);
+    }
+    if (elapsed >= 1000 && elapsed < 3000)
+      p.keysDown.insert(kKeyW);
+    else
+      p.keysDown.erase(kKeyW);
+    if (PlayerY != lastPlayerY) steps.push_back(elapsed);
+    lastPlayerY = PlayerY;
     if (LevelActive != kTrue) return;
     if (Zombie.X != lastX || Zombie.Y != lastY) moves.push_back({elapsed, Zombie.X, Zombie.Y});
     lastX = Zombie.X, lastY = Zombie.Y;
@@ -119,6 +133,15 @@ TEST_F(ClockWrap, ALevelSetUpJustBeforeTheWrapKeepsItsCuesAndTheZombieOnTime) {
   size_t walked = 0;
   for (const auto& m : moves) walked += m.elapsed > voices[0] && m.elapsed <= voices[0] + 5000;
   EXPECT_GE(walked, 7u);
+
+  // The player's steps keep their pace through the wrap (at 1256 ms).
+  ASSERT_GE(steps.size(), 10u);
+  EXPECT_LT(steps.front(), 1256u);
+  EXPECT_GT(steps.back(), 1256u + 1000);
+  for (size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_GT(steps[i] - steps[i - 1], 150u) << i;
+    EXPECT_LE(steps[i] - steps[i - 1], 153u) << i;
+  }
 
   // The level's thunder: the first 3000 to 15000 ms after the set-up.
   std::vector<uint32_t> thunder;
