@@ -120,6 +120,44 @@ TEST_F(BossTest, FirstBossOfARunAppearsOnlyAfterTenSeconds) {
   EXPECT_EQ(BossActive, kTrue);
 }
 
+class BossClockWrap : public BossTest {
+ protected:
+  // Runs the first boss level of a run from a set-up `wrapAfterMs` before the
+  // tick counter wraps and checks the grace, the three attack calls with
+  // their rests and the vanishing call.
+  void ExpectAppearanceOnTime(uint32_t wrapAfterMs) {
+    StartGame();
+    const uint32_t start = 0u - wrapAfterMs;
+    ScriptRandomResults({3000, 2000});  // the thunder's interval, the boss's own wait
+    p.now = start;
+    p.onYield = [start](fake::FakePlatform& fp) {
+      if (fp.now - start > 25000) throw fake::TimeUp{};
+    };
+    RunFor(0xFFFFFFFFu, [] { BossLevelLoop(); });  // ended from the yield
+
+    ASSERT_EQ(uint32_t(BossActiveStart), start);  // stored before the wrap
+    const auto appear = PlayTicks(kAppear);
+    ASSERT_FALSE(appear.empty());
+    EXPECT_GT(appear[0] - start, 10000u);
+    EXPECT_LE(appear[0] - start, 10002u);
+    // Each attack call comes more than 3000 ms of rest after the previous
+    // call's strike (a call lasts 200 ms here); then the vanishing call.
+    const auto attacks = PlayTicks("sounds/mon_attack.wav");
+    ASSERT_GE(attacks.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+      EXPECT_GT(attacks[i] - attacks[i - 1], 3200u) << i;
+      EXPECT_LE(attacks[i] - attacks[i - 1], 3205u) << i;
+    }
+    const auto vanish = PlayTicks("sounds/mon_disappear.wav");
+    ASSERT_EQ(vanish.size(), 1u);
+    EXPECT_GT(vanish[0], attacks[2]);
+    EXPECT_LT(vanish[0] - attacks[2], 300u);
+  }
+};
+
+TEST_F(BossClockWrap, TheGraceEndsOnTimeAfterTheWrap) { ExpectAppearanceOnTime(5000); }
+TEST_F(BossClockWrap, TheFirstRestEndsOnTimeAfterTheWrap) { ExpectAppearanceOnTime(12000); }
+
 TEST_F(BossTest, LaterBossLevelsStartHiddenAtFullHealthWithOnlyTheirOwnWait) {
   StartGame();
   RunBossLevel(p.now + 13000);  // the first boss level of the run: the boss is out
