@@ -330,7 +330,9 @@ def first_level_wakes(binary):
         check(31.95 <= voices[0] - begin <= 32.4, "voices %.2f s into the level" % (voices[0] - begin), g, names)
         early = [t for t in tl.onsets("sounds/zwalk.wav", FAINT) if t < voices[0] - 0.05]
         check(not early, "the zombie stood still until the voices (walked at %s)" % early, g, names)
-        check(walk is not None and 0 <= walk - voices[0] <= 1.0,
+        # The zombie takes its first step on the pass after the voices start:
+        # within one analysis window of them, or later.
+        check(walk is not None and -0.05 <= walk - voices[0] <= 1.0,
               "the zombie walks after the voices (loudest %.4f)" % tl.loudness("sounds/zwalk.wav").max(), g, names)
     finally:
         g.stop()
