@@ -8,6 +8,9 @@
 
 #include "game/game_flow.h"
 #include "menu/main_menu.h"
+#include "platform/error.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
 
 namespace {
 uintptr_t stackMark = 0;
@@ -41,6 +44,16 @@ void RunDispatcher(Place first) {
     } catch (const Transition& t) {
       next = t.to;
       ++transitions;
+    } catch (const platform::Error& e) {
+      // A game without its sound device would go on in silence: say so and close.
+      if (e.code() == platform::kErrDeviceLost) {
+        platform::Current().MessageBox(
+            kAppTitle, "Sound device error: " + e.description() +
+                           ". Quillmarsh has to close; check the sound output and start it again.");
+        platform::Current().EndProgram(1);
+      }
+      std::fprintf(stderr, "quillmarsh: the game stopped after an error: %s\n", e.what());
+      return;
     } catch (const std::exception& e) {
       // An error nothing trapped ends the menu procedure silently; the window
       // stays until it is closed.

@@ -163,6 +163,8 @@ FakeBuffer::~FakeBuffer() {
 }
 
 void FakeBuffer::Play(int32_t flags) {
+  if (owner_.soundDeviceLost)
+    throw platform::Error(platform::kErrDeviceLost, "Sound", "The sound device was disconnected");
   owner_.Record(id, file, "play", {double(flags)});
   const bool loop = (flags & platform::kPlayLooping) != 0;
   if (playing && (looping || owner_.now - startedAt < durationMs)) {
@@ -192,6 +194,8 @@ void FakeBuffer::SetVolume(int32_t v) {
 int32_t FakeBuffer::GetVolume() { return volume; }
 
 int32_t FakeBuffer::GetStatus() {
+  if (owner_.soundDeviceLost)
+    throw platform::Error(platform::kErrDeviceLost, "Sound", "The sound device was disconnected");
   if (statusError != 0)
     throw platform::Error(statusError, "Sound", "The sound device was disconnected");
   if (lost) return 0;

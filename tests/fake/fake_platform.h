@@ -138,6 +138,7 @@ class FakePlatform : public platform::Platform {
 
   // ---- failure injection ----
   bool noSoundDevice = false;
+  bool soundDeviceLost = false;  // every buffer's Play and status read then throw, like a lost device
   std::deque<int32_t> keyboardErrors;  // thrown by the next keyboard reads, in order
   std::deque<int32_t> mouseErrors;     // thrown by the next mouse reads, in order
   bool mouseAcquireFails = false;
