@@ -5,6 +5,8 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -96,10 +98,7 @@ class SdlPlatform : public Platform {
       any = true;
     }
     // Nothing pending: wait a moment for something rather than spin a core.
-    if (!any && SDL_WaitEventTimeout(&event, 1)) {
-      Handle(event);
-      while (SDL_PollEvent(&event)) Handle(event);
-    }
+    if (!any) WaitForInput();
     if (stopRequested) EndProgram(0);
     if (window_) window_->Refresh(SDL_GetTicks());
 
@@ -110,6 +109,37 @@ class SdlPlatform : public Platform {
       EventReceiver receiver = it->second;  // a copy: the handler may register anew
       receiver(signalled);
     }
+  }
+
+  // Waits at most a millisecond for the display to have something for us.
+  // Waiting on the X connection itself costs a third of what SDL's own timed
+  // wait does (it pumps every source once more on waking), and the next
+  // yield's pump picks up whatever woke us.
+  void WaitForInput() {
+    SDL_Event event;
+    const int fd = DisplayConnection();
+    if (fd < 0) {
+      if (SDL_WaitEventTimeout(&event, 1)) {
+        Handle(event);
+        while (SDL_PollEvent(&event)) Handle(event);
+      }
+      return;
+    }
+    pollfd display = {fd, POLLIN, 0};
+    if (::poll(&display, 1, 1) > 0)
+      while (SDL_PollEvent(&event)) Handle(event);
+  }
+
+  // The X connection's descriptor, once the window exists; -1 elsewhere
+  // (no window yet, or a video driver other than X11).
+  int DisplayConnection() {
+    if (displayFd_ != kUnknownFd || !window_) return displayFd_ == kUnknownFd ? -1 : displayFd_;
+    displayFd_ = -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_->Sdl(), &info) && info.subsystem == SDL_SYSWM_X11)
+      displayFd_ = ConnectionNumber(info.info.x11.display);
+    return displayFd_;
   }
 
   void MessageBox(const std::string& caption, const std::string& text) override {
@@ -208,6 +238,8 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlWindow> window_;
   std::map<int32_t, EventReceiver> receivers_;
   int32_t lastEvent_ = 0;
+  static constexpr int kUnknownFd = -2;
+  int displayFd_ = kUnknownFd;
   bool captured_ = false;
 };
 
