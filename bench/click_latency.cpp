@@ -76,8 +76,8 @@ class TimedPlatform : public platform::Platform {
       receiver(id);
     });
   }
-  platform::Window& CreateMainWindow(const platform::WindowSpec& spec) override {
-    platform::Window& w = inner_->CreateMainWindow(spec);
+  platform::Window& CreateMainWindow(const platform::WindowLayout& layout) override {
+    platform::Window& w = inner_->CreateMainWindow(layout);
     FindSdlWindow();
     return w;
   }

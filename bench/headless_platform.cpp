@@ -61,7 +61,7 @@ std::unique_ptr<platform::InputService> HeadlessPlatform::CreateInputService() {
 
 int32_t HeadlessPlatform::CreateEvent(platform::EventReceiver) { return 1; }
 
-platform::Window& HeadlessPlatform::CreateMainWindow(const platform::WindowSpec&) {
+platform::Window& HeadlessPlatform::CreateMainWindow(const platform::WindowLayout&) {
   if (!window_) window_ = std::make_unique<NullWindow>();
   return *window_;
 }

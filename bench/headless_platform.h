@@ -20,7 +20,7 @@ class HeadlessPlatform : public platform::Platform {
   std::unique_ptr<platform::SoundDevice> CreateSoundDevice() override;
   std::unique_ptr<platform::InputService> CreateInputService() override;
   int32_t CreateEvent(platform::EventReceiver receiver) override;
-  platform::Window& CreateMainWindow(const platform::WindowSpec& spec) override;
+  platform::Window& CreateMainWindow(const platform::WindowLayout& layout) override;
   void DoEvents() override;
   void MessageBox(const std::string& caption, const std::string& text) override;
   [[noreturn]] void EndProgram(int status) override;

@@ -36,17 +36,17 @@ int main(int argc, char** argv) {
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string path(exe, size_t(n > 0 ? n : 0));
     path = path.substr(0, path.rfind('/')) + "/music/menu.wav";
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wave, &data, &bytes)) {
       std::fprintf(stderr, "idle_floor: %s\n", SDL_GetError());
       return 1;
     }
     ALuint buffer = 0, source = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, spec.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data,
-                 ALsizei(bytes), spec.freq);
+    alBufferData(buffer, wave.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data,
+                 ALsizei(bytes), wave.freq);
     SDL_FreeWAV(data);
     alGenSources(1, &source);
     alSourcei(source, AL_BUFFER, ALint(buffer));

@@ -24,19 +24,19 @@ std::string Folder() {
 }
 
 ALuint Load(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(path.c_str(), &wave, &data, &bytes)) {
     std::fprintf(stderr, "startup_floor: %s: %s\n", path.c_str(), SDL_GetError());
     std::exit(1);
   }
-  const bool wide = SDL_AUDIO_BITSIZE(spec.format) == 16;
-  const ALenum format = spec.channels == 2 ? (wide ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8)
+  const bool wide = SDL_AUDIO_BITSIZE(wave.format) == 16;
+  const ALenum format = wave.channels == 2 ? (wide ? AL_FORMAT_STEREO16 : AL_FORMAT_STEREO8)
                                            : (wide ? AL_FORMAT_MONO16 : AL_FORMAT_MONO8);
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, format, data, ALsizei(bytes), spec.freq);
+  alBufferData(buffer, format, data, ALsizei(bytes), wave.freq);
   SDL_FreeWAV(data);
   return buffer;
 }

@@ -28,7 +28,7 @@ class Platform {
   virtual int32_t CreateEvent(EventReceiver receiver) = 0;
 
   // Creates the one window on first call (later calls return the same one).
-  virtual Window& CreateMainWindow(const WindowSpec& spec) = 0;
+  virtual Window& CreateMainWindow(const WindowLayout& layout) = 0;
 
   // The yield: processes pending window and input events (running event
   // receivers). May wait for about a millisecond when nothing is pending.

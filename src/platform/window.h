@@ -18,7 +18,7 @@ struct Colour {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-struct ControlSpec {
+struct ControlLayout {
   std::string name;  // e.g. "txtCaps", "shpAmmoBox(2)"
   ControlKind kind = ControlKind::Label;
   int left = 0, top = 0, width = 0, height = 0;  // twips
@@ -26,13 +26,13 @@ struct ControlSpec {
   Colour colour;                                // shapes
 };
 
-struct WindowSpec {
+struct WindowLayout {
   std::string caption;
   int clientWidth = 0, clientHeight = 0;  // twips, the design-time client area
   std::string fontName;                   // requested face; the backend may stand in
   int fontPoints = 12;
   bool fontBold = true;
-  std::vector<ControlSpec> controls;  // a control's id is its index here
+  std::vector<ControlLayout> controls;  // a control's id is its index here
 };
 
 using ControlId = int;

@@ -16,36 +16,36 @@ namespace {
 
 using platform::Colour;
 using platform::ControlKind;
-using platform::ControlSpec;
+using platform::ControlLayout;
 
 constexpr int kClientWidth = 4710, kClientHeight = 3120;   // twips, as designed
 constexpr int kLoadedWidth = 3150, kLoadedHeight = 460;    // twips: only the title bar shows
 
 platform::Window* window = nullptr;
 
-ControlSpec TextBox(const char* name, int left, int top, int width, int height, const char* text) {
-  return ControlSpec{name, ControlKind::TextBox, left, top, width, height, text, {}};
+ControlLayout TextBox(const char* name, int left, int top, int width, int height, const char* text) {
+  return ControlLayout{name, ControlKind::TextBox, left, top, width, height, text, {}};
 }
-ControlSpec Label(const char* name, int left, int top, int width, int height, const char* caption) {
-  return ControlSpec{name, ControlKind::Label, left, top, width, height, caption, {}};
+ControlLayout Label(const char* name, int left, int top, int width, int height, const char* caption) {
+  return ControlLayout{name, ControlKind::Label, left, top, width, height, caption, {}};
 }
-ControlSpec Shape(const char* name, ControlKind kind, int left, int top, int width, int height,
+ControlLayout Shape(const char* name, ControlKind kind, int left, int top, int width, int height,
                   Colour colour) {
-  return ControlSpec{name, kind, left, top, width, height, "", colour};
+  return ControlLayout{name, kind, left, top, width, height, "", colour};
 }
 
-platform::WindowSpec BuildLayout() {
+platform::WindowLayout BuildLayout() {
   constexpr auto Rect = ControlKind::Rectangle;
   constexpr auto Circle = ControlKind::Circle;
   constexpr Colour kAmmoOrange{255, 128, 0};
-  platform::WindowSpec spec;
-  spec.caption = kAppTitle;
-  spec.clientWidth = kClientWidth;
-  spec.clientHeight = kClientHeight;
-  spec.fontName = "MS Sans Serif";
-  spec.fontPoints = 12;
-  spec.fontBold = true;
-  spec.controls = {
+  platform::WindowLayout layout;
+  layout.caption = kAppTitle;
+  layout.clientWidth = kClientWidth;
+  layout.clientHeight = kClientHeight;
+  layout.fontName = "MS Sans Serif";
+  layout.fontPoints = 12;
+  layout.fontBold = true;
+  layout.controls = {
       // Live figures.
       TextBox("txtZombieHealth", 4755, 6840, 735, 420, "0"),
       TextBox("txtZombiesLeft", 1995, 6840, 735, 420, "0"),
@@ -88,7 +88,7 @@ platform::WindowSpec BuildLayout() {
       Shape("shpInd(1)", Rect, 7980, 9180, 315, 135, {255, 0, 255}),
       Shape("shpFireBall", Circle, 3000, 4320, 195, 195, {255, 77, 0}),
   };
-  return spec;
+  return layout;
 }
 
 // Twips from a float position: nearest whole number, ties to even; values
@@ -141,9 +141,9 @@ size_t FormatFloat(float value, char* out) {
 
 namespace frmQuillmarsh {
 
-const platform::WindowSpec& Layout() {
-  static const platform::WindowSpec spec = BuildLayout();
-  return spec;
+const platform::WindowLayout& Layout() {
+  static const platform::WindowLayout layout = BuildLayout();
+  return layout;
 }
 
 void Show() {

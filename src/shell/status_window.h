@@ -24,7 +24,7 @@ enum Control : platform::ControlId {
 inline Control shpAmmoBox(int i) { return Control(shpAmmoBox0 + i); }
 inline Control shpInd(int i) { return Control(shpInd0 + i); }
 
-const platform::WindowSpec& Layout();
+const platform::WindowLayout& Layout();
 
 // Creates the window if needed, shows it and runs its load handler (which
 // shrinks it to the 3150 x 460 twips strip).

@@ -226,8 +226,8 @@ void FakeBuffer::SetMinDistance(float d) {
 
 // ---------------- FakeWindow ----------------
 
-FakeWindow::FakeWindow(const platform::WindowSpec& s) : spec(s) {
-  for (const auto& c : spec.controls) {
+FakeWindow::FakeWindow(const platform::WindowLayout& s) : layout(s) {
+  for (const auto& c : layout.controls) {
     FakeControl fc;
     fc.text = c.text;
     fc.left = c.left;
@@ -262,8 +262,8 @@ int32_t FakePlatform::CreateEvent(platform::EventReceiver receiver) {
   return lastEvent_;
 }
 
-platform::Window& FakePlatform::CreateMainWindow(const platform::WindowSpec& spec) {
-  if (!window) window = std::make_unique<FakeWindow>(spec);
+platform::Window& FakePlatform::CreateMainWindow(const platform::WindowLayout& layout) {
+  if (!window) window = std::make_unique<FakeWindow>(layout);
   return *window;
 }
 

@@ -81,7 +81,7 @@ struct FakeControl {
 
 class FakeWindow : public platform::Window {
  public:
-  explicit FakeWindow(const platform::WindowSpec& spec);
+  explicit FakeWindow(const platform::WindowLayout& layout);
   platform::WindowHandle Handle() override { return 0x51; }
   void Show() override { shown = true; }
   void SetOuterSize(int w, int h) override { outerWidth = w, outerHeight = h; }
@@ -91,7 +91,7 @@ class FakeWindow : public platform::Window {
   void BringToFront(platform::ControlId id) override { controls.at(id).zOrder = ++zCounter; }
   void SetVisible(platform::ControlId id, bool v) override { controls.at(id).visible = v; }
 
-  platform::WindowSpec spec;
+  platform::WindowLayout layout;
   std::vector<FakeControl> controls;
   bool shown = false;
   int outerWidth = 0, outerHeight = 0;
@@ -112,7 +112,7 @@ class FakePlatform : public platform::Platform {
   std::unique_ptr<platform::SoundDevice> CreateSoundDevice() override;
   std::unique_ptr<platform::InputService> CreateInputService() override;
   int32_t CreateEvent(platform::EventReceiver receiver) override;
-  platform::Window& CreateMainWindow(const platform::WindowSpec& spec) override;
+  platform::Window& CreateMainWindow(const platform::WindowLayout& layout) override;
   void DoEvents() override;
   void MessageBox(const std::string& caption, const std::string& text) override;
   [[noreturn]] void EndProgram(int status) override;

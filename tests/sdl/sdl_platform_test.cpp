@@ -134,7 +134,7 @@ TEST(SdlPlatform, UnknownDeviceNamesAreRefused) {
 
 TEST(SdlPlatform, TheWindowIsCreatedOnce) {
   DummyPlatform p;
-  platform::Window& again = p.platform->CreateMainWindow(sdltest::SmallSpec());
+  platform::Window& again = p.platform->CreateMainWindow(sdltest::SmallLayout());
   EXPECT_EQ(&again, p.window);
   EXPECT_NE(p.window->Handle(), 0u);
 }

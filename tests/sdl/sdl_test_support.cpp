@@ -14,7 +14,7 @@ DummyPlatform::DummyPlatform(const char* driver) {
   setenv("SDL_VIDEODRIVER", driver, 1);
   platform = CreateSdlPlatform();
   if (!platform) throw std::runtime_error("no SDL platform on the driver " + std::string(driver));
-  window = &platform->CreateMainWindow(SmallSpec());
+  window = &platform->CreateMainWindow(SmallLayout());
   window->Show();
 }
 
@@ -24,21 +24,21 @@ void DummyPlatform::Focus(bool focused) {
   platform->DoEvents();
 }
 
-platform::WindowSpec SmallSpec() {
+platform::WindowLayout SmallLayout() {
   using platform::ControlKind;
-  platform::WindowSpec spec;
-  spec.caption = "Quillmarsh test";
-  spec.clientWidth = 4710;
-  spec.clientHeight = 3120;
-  spec.fontName = "MS Sans Serif";
-  spec.controls = {
+  platform::WindowLayout layout;
+  layout.caption = "Quillmarsh test";
+  layout.clientWidth = 4710;
+  layout.clientHeight = 3120;
+  layout.fontName = "MS Sans Serif";
+  layout.controls = {
       {"shpRed", ControlKind::Rectangle, 150, 150, 300, 300, "", {255, 0, 0}},
       {"shpGreen", ControlKind::Circle, 600, 150, 300, 300, "", {0, 255, 0}},
       {"shpBlue", ControlKind::Rectangle, 300, 300, 300, 300, "", {0, 0, 255}},
       {"txtFigure", ControlKind::TextBox, 150, 750, 1500, 420, "888", {}},
       {"Label1", ControlKind::Label, 1800, 750, 1500, 300, "Raw Angle:", {}},
   };
-  return spec;
+  return layout;
 }
 
 void PushWindowEvent(uint32_t windowId, uint8_t which) {

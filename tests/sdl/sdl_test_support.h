@@ -25,7 +25,7 @@ struct DummyPlatform {
   void Focus(bool focused);  // pushes the window event and yields
 };
 
-platform::WindowSpec SmallSpec();
+platform::WindowLayout SmallLayout();
 
 void PushWindowEvent(uint32_t windowId, uint8_t which);
 void PushMotion(int xrel, int yrel);

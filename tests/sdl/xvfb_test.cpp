@@ -34,7 +34,7 @@ struct OnX : ::testing::Test {
     unsetenv("SDL_VIDEODRIVER");
     platform = CreateSdlPlatform();
     ASSERT_TRUE(platform);
-    window = &platform->CreateMainWindow(sdltest::SmallSpec());
+    window = &platform->CreateMainWindow(sdltest::SmallLayout());
     window->Show();
     window->SetOuterSize(3150, 460);
 

@@ -49,14 +49,14 @@ TEST(NumberText, FloatsOutsideTheNumbersAreNamed) {
 }
 
 TEST(StatusWindow, LayoutFollowsTheControlOrder) {
-  const platform::WindowSpec& spec = frm::Layout();
-  EXPECT_EQ(spec.caption, "Quillmarsh");
-  EXPECT_EQ(spec.clientWidth, 4710);
-  EXPECT_EQ(spec.clientHeight, 3120);
-  EXPECT_EQ(spec.fontName, "MS Sans Serif");
-  EXPECT_EQ(spec.fontPoints, 12);
-  EXPECT_TRUE(spec.fontBold);
-  ASSERT_EQ(spec.controls.size(), size_t(frm::kControlCount));
+  const platform::WindowLayout& layout = frm::Layout();
+  EXPECT_EQ(layout.caption, "Quillmarsh");
+  EXPECT_EQ(layout.clientWidth, 4710);
+  EXPECT_EQ(layout.clientHeight, 3120);
+  EXPECT_EQ(layout.fontName, "MS Sans Serif");
+  EXPECT_EQ(layout.fontPoints, 12);
+  EXPECT_TRUE(layout.fontBold);
+  ASSERT_EQ(layout.controls.size(), size_t(frm::kControlCount));
 
   struct {
     frm::Control id;
@@ -86,7 +86,7 @@ TEST(StatusWindow, LayoutFollowsTheControlOrder) {
       {frm::shpFireBall, "shpFireBall", ControlKind::Circle, 3000, 4320, 195, 195, "", {255, 77, 0}},
   };
   for (const auto& c : cases) {
-    const platform::ControlSpec& s = spec.controls.at(c.id);
+    const platform::ControlLayout& s = layout.controls.at(c.id);
     EXPECT_EQ(s.name, c.name);
     EXPECT_EQ(s.kind, c.kind) << c.name;
     EXPECT_EQ(s.left, c.left) << c.name;
@@ -101,10 +101,10 @@ TEST(StatusWindow, LayoutFollowsTheControlOrder) {
 }
 
 TEST(StatusWindow, EveryControlHasItsOwnNameAndEveryTextBoxStartsFilled) {
-  const platform::WindowSpec& spec = frm::Layout();
-  for (size_t i = 0; i < spec.controls.size(); ++i) {
-    const auto& c = spec.controls[i];
-    for (size_t j = i + 1; j < spec.controls.size(); ++j) EXPECT_NE(c.name, spec.controls[j].name);
+  const platform::WindowLayout& layout = frm::Layout();
+  for (size_t i = 0; i < layout.controls.size(); ++i) {
+    const auto& c = layout.controls[i];
+    for (size_t j = i + 1; j < layout.controls.size(); ++j) EXPECT_NE(c.name, layout.controls[j].name);
     EXPECT_GT(c.width, 0) << c.name;
     EXPECT_GT(c.height, 0) << c.name;
     const bool shape = c.kind == ControlKind::Rectangle || c.kind == ControlKind::Circle;

@@ -84,8 +84,8 @@ class SdlPlatform : public Platform {
     return handle;
   }
 
-  Window& CreateMainWindow(const WindowSpec& spec) override {
-    if (!window_) window_ = std::make_unique<SdlWindow>(spec);
+  Window& CreateMainWindow(const WindowLayout& layout) override {
+    if (!window_) window_ = std::make_unique<SdlWindow>(layout);
     return *window_;
   }
 

@@ -54,9 +54,9 @@ void FillCircle(SDL_Renderer* r, const SDL_Rect& box) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowSpec& spec) {
-  const int w = std::max(1, Px(spec.clientWidth)), h = std::max(1, Px(spec.clientHeight));
-  window_ = SDL_CreateWindow(spec.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+SdlWindow::SdlWindow(const WindowLayout& layout) {
+  const int w = std::max(1, Px(layout.clientWidth)), h = std::max(1, Px(layout.clientHeight));
+  window_ = SDL_CreateWindow(layout.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                              w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     throw Error(kErrGeneric, "Window", std::string("Cannot create the window: ") + SDL_GetError());
@@ -72,8 +72,8 @@ SdlWindow::SdlWindow(const WindowSpec& spec) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     std::fprintf(stderr, "quillmarsh: no text in the status window: %s\n", TTF_GetError());
   } else {
-    fontPath_ = spec.fontBold ? kBoldFont : kPlainFont;
-    fontPixels_ = int(std::lround(spec.fontPoints * kScreenDpi / 72.0));
+    fontPath_ = layout.fontBold ? kBoldFont : kPlainFont;
+    fontPixels_ = int(std::lround(layout.fontPoints * kScreenDpi / 72.0));
     font_ = TTF_OpenFont(fontPath_.c_str(), fontPixels_);
     if (!font_) {
       std::fprintf(stderr, "quillmarsh: no text in the status window: cannot open %s: %s\n",
@@ -81,11 +81,11 @@ SdlWindow::SdlWindow(const WindowSpec& spec) {
     }
   }
 
-  controls_.reserve(spec.controls.size());
-  for (size_t i = 0; i < spec.controls.size(); ++i) {
-    const ControlSpec& s = spec.controls[i];
+  controls_.reserve(layout.controls.size());
+  for (size_t i = 0; i < layout.controls.size(); ++i) {
+    const ControlLayout& s = layout.controls[i];
     Control c;
-    c.spec = s;
+    c.layout = s;
     c.text = s.text;
     c.left = s.left;
     c.top = s.top;
@@ -148,7 +148,7 @@ void SdlWindow::SetTop(ControlId id, int twips) {
 
 void SdlWindow::BringToFront(ControlId id) {
   Control& c = At(id);
-  auto& order = c.spec.kind == ControlKind::TextBox ? upperOrder_ : lowerOrder_;
+  auto& order = c.layout.kind == ControlKind::TextBox ? upperOrder_ : lowerOrder_;
   if (!order.empty() && order.back() == id) return;
   order.erase(std::remove(order.begin(), order.end(), id), order.end());
   order.push_back(id);
@@ -169,7 +169,7 @@ void SdlWindow::Changed(Control& c, ControlId id) {
 }
 
 SDL_Rect SdlWindow::Rect(const Control& c) const {
-  return PxRect(c.left, c.top, c.spec.width, c.spec.height);
+  return PxRect(c.left, c.top, c.layout.width, c.layout.height);
 }
 
 bool SdlWindow::AChangeIsInView() const {
@@ -215,13 +215,13 @@ void SdlWindow::DrawControl(Control& c) {
   if (!c.visible) return;
   const SDL_Rect box = Rect(c);
   c.drawn = box;
-  switch (c.spec.kind) {
+  switch (c.layout.kind) {
     case ControlKind::Rectangle:
-      SetColour(renderer_, SDL_Color{c.spec.colour.r, c.spec.colour.g, c.spec.colour.b, 255});
+      SetColour(renderer_, SDL_Color{c.layout.colour.r, c.layout.colour.g, c.layout.colour.b, 255});
       SDL_RenderFillRect(renderer_, &box);
       break;
     case ControlKind::Circle:
-      SetColour(renderer_, SDL_Color{c.spec.colour.r, c.spec.colour.g, c.spec.colour.b, 255});
+      SetColour(renderer_, SDL_Color{c.layout.colour.r, c.layout.colour.g, c.layout.colour.b, 255});
       FillCircle(renderer_, box);
       break;
     case ControlKind::TextBox:

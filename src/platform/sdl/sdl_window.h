@@ -21,7 +21,7 @@ inline constexpr uint32_t kFrameMs = 16;  // about 60 redraws a second at most
 
 class SdlWindow : public Window {
  public:
-  explicit SdlWindow(const WindowSpec& spec);  // throws Error when SDL cannot make it
+  explicit SdlWindow(const WindowLayout& layout);  // throws Error when SDL cannot make it
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -46,7 +46,7 @@ class SdlWindow : public Window {
 
  private:
   struct Control {
-    ControlSpec spec;
+    ControlLayout layout;
     std::string text;
     int left = 0, top = 0;
     bool visible = true;
