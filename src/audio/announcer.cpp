@@ -52,12 +52,6 @@ void SayGroup(const std::string& group) {
   if (u > '0' && !(hasTens && t == '1')) SayDigits(std::string(1, u));
 }
 
-platform::SoundDevice& OpenDevice() {
-  if (!SoundDevice)
-    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
-  return *SoundDevice;
-}
-
 }  // namespace
 
 // Only the last nine digits are spoken: millions, thousands, units. A
@@ -131,11 +125,8 @@ void AnnouncementHi(const std::string& fileName) {
   BufferDesc.flags = kAnnouncementFlags;
   BufferDesc.bufferBytes = kAnnouncementBytes;
   BufferDesc.algorithm = kAnnouncementAlgorithm;
-  OneShotSound.Buffer.reset();
   try {
-    OneShotSound.Buffer = OpenDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
-    OneShotSound.Buffer->SetVolume(0);
-    OneShotSound.Buffer->Play(platform::kPlayOnce);
+    ReplaceOneShot(fileName);
   } catch (const std::exception& failure) {
     FailWithErrorPair("AnnouncementHi", fileName, AsSoundError(failure));
   }

@@ -12,6 +12,14 @@
 
 Sound2D OneShotSound;
 
+void ReplaceOneShot(const std::string& fileName) {
+  // Releasing the previous cue ends it: one cue at a time.
+  OneShotSound.Buffer.reset();
+  OneShotSound.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+  OneShotSound.Buffer->SetVolume(0);
+  OneShotSound.Buffer->Play(platform::kPlayOnce);
+}
+
 namespace {
 
 constexpr uint32_t kOneShotFlags = platform::kBufCtrlVolume;
@@ -20,23 +28,13 @@ constexpr uint32_t kStereoSecondBytes = 176400;  // one second of 16-bit stereo 
 constexpr char kOneShotAlgorithm[] = "DS3DALG_DEFAULT";
 constexpr int32_t kDuckedVolume = -1400;
 
-platform::SoundDevice& OpenDevice() {
-  if (!SoundDevice)
-    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
-  return *SoundDevice;
-}
-
 void StartOneShot(const char* procedure, const std::string& fileName, uint32_t size,
                   uint8_t wait) {
   BufferDesc.flags = kOneShotFlags;
   BufferDesc.bufferBytes = size;
   BufferDesc.algorithm = kOneShotAlgorithm;
-  // Releasing the previous cue ends it: one cue at a time.
-  OneShotSound.Buffer.reset();
   try {
-    OneShotSound.Buffer = OpenDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
-    OneShotSound.Buffer->SetVolume(0);
-    OneShotSound.Buffer->Play(platform::kPlayOnce);
+    ReplaceOneShot(fileName);
   } catch (const std::exception& failure) {
     FailOneShot(procedure, fileName, AsSoundError(failure));
   }

@@ -9,6 +9,11 @@
 
 extern Sound2D OneShotSound;  // the single buffer of one-shot cues
 
+// Releases the cue in OneShotSound, makes a new one from fileName with the
+// BufferDesc the caller filled, and plays it once at full volume. Throws on
+// failure; the callers turn that into their own message boxes.
+void ReplaceOneShot(const std::string& fileName);
+
 void PlaySound(const std::string& fileName, uint8_t wait);    // wait = 1 blocks, yielding
 void PlaySoundHi(const std::string& fileName, uint8_t wait);  // the same, stereo size hint
 Flag IsOneShotPlaying();

@@ -51,12 +51,6 @@ constexpr uint32_t k2DFlags =
     platform::kBufCtrlVolume | platform::kBufCtrlPan | platform::kBufCtrlFrequency;
 constexpr uint32_t k2DSize = 44100;
 
-platform::SoundDevice& OpenDevice() {
-  if (!SoundDevice)
-    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
-  return *SoundDevice;
-}
-
 void Create3D(const char* procedure, Sound3D& entry, const std::string& fileName, uint32_t flags,
               uint32_t size, float minDistance) {
   BufferDesc.flags = flags;
@@ -65,7 +59,7 @@ void Create3D(const char* procedure, Sound3D& entry, const std::string& fileName
   entry.Control3D = nullptr;
   entry.Buffer.reset();
   try {
-    entry.Buffer = OpenDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    entry.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
     entry.Control3D = &entry.Buffer->Get3DControl();
     entry.Control3D->SetMinDistance(minDistance);
   } catch (const std::exception& failure) {
@@ -89,7 +83,7 @@ void CreateSoundBuffer(Sound2D& entry, const std::string& fileName) {
   BufferDesc.algorithm = kDefaultAlgorithm;
   entry.Buffer.reset();
   try {
-    entry.Buffer = OpenDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    entry.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
   } catch (const std::exception& failure) {
     FailCreateSoundBuffer(fileName, AsSoundError(failure));
   }

@@ -60,3 +60,9 @@ void RefreshDeviceCaps() {
   if (SoundDevice) DeviceCaps = SoundDevice->GetCaps();
   frmQuillmarsh::SetText(frmQuillmarsh::txtCaps, static_cast<int32_t>(DeviceCaps.hardware3DBuffers));
 }
+
+platform::SoundDevice& OpenSoundDevice() {
+  if (!SoundDevice)
+    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
+  return *SoundDevice;
+}

@@ -11,5 +11,7 @@ extern platform::Listener* Listener;
 extern platform::DeviceCaps DeviceCaps;
 
 void InitSound();
+// The open device; an error (not a crash) if a sound is made before InitSound.
+platform::SoundDevice& OpenSoundDevice();
 // Refills DeviceCaps and shows its hardware 3D buffer figure in txtCaps.
 void RefreshDeviceCaps();
