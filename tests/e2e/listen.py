@@ -90,7 +90,9 @@ class Timeline:
                 if t - start >= min_s:
                     out.append((start, t))
                 start = None
-        if start is not None:
+        # A tone still sounding when the mix ends counts only if it lasted:
+        # the last window of a mix that was cut off may hold a click.
+        if start is not None and self.times[-1] - start >= min_s:
             out.append((start, self.times[-1]))
         return out
 

@@ -24,7 +24,7 @@ def write_float_wav(path, samples, rate, lie_about_length=True):
 
 def main():
     rate = 44100
-    names = ["a.wav", "b.wav", "c.wav", "d.wav"]
+    names = ["a.wav", "b.wav", "c.wav", "d.wav", "e.wav"]
     freqs = tonepack.assign_frequencies(names)
     t = np.arange(int(rate * 2.0)) / rate
     mix = np.zeros((len(t), 2))
@@ -38,7 +38,8 @@ def main():
     add("a.wav", 0.10, 0.40, 0.2, 0.2)
     add("b.wav", 0.30, 0.60, 0.05, 0.25)   # overlaps a, on the right
     add("c.wav", 1.00, 1.30, 0.01, 0.01)   # faint
-    add("d.wav", 0.50, 1.90, 0.3, 0.3)     # a loud neighbour running under c
+    add("d.wav", 0.50, 2.00, 0.3, 0.3)     # a loud neighbour running under c, to the end
+    add("e.wav", 1.98, 2.00, 0.3, 0.3)     # a blip in the last window of a mix cut off
     with tempfile.TemporaryDirectory() as d:
         path = os.path.join(d, "mix.wav")
         write_float_wav(path, mix, rate)
@@ -57,6 +58,9 @@ def main():
         if segs:
             expect(abs(segs[0][0] - start) < 0.03 and abs(segs[0][1] - end) < 0.05,
                    "%s: %s vs %.2f..%.2f" % (name, segs[0], start, end))
+    d_segs = tl.segments("d.wav", threshold=0.004)
+    expect(len(d_segs) == 1 and d_segs[0][1] > 1.95, "d runs to the end of the mix: %s" % d_segs)
+    expect(tl.onsets("e.wav", 0.004) == [], "a blip at the very end is no onset: %s" % tl.onsets("e.wav", 0.004))
     expect([n for _, n in tl.sequence(["a.wav", "b.wav", "c.wav"], 0.004)] == ["a.wav", "b.wav", "c.wav"],
            "order")
     bal = tl.balance("b.wav", 0.35, 0.55)

@@ -322,7 +322,7 @@ def first_level_wakes(binary):
         tl = g.listen()
         names = ["sounds/zombie_level.wav", "sounds/horseq.wav", "sounds/voices.wav", "sounds/zwalk.wav"]
         begin = tl.first("sounds/zombie_level.wav", THRESHOLD)
-        horse = tl.onsets("sounds/horseq.wav", FAINT)
+        horse = tl.onsets("sounds/horseq.wav", THRESHOLD)
         voices = tl.onsets("sounds/voices.wav", THRESHOLD)
         walk = tl.first("sounds/zwalk.wav", FAINT)
         check(begin is not None and len(horse) == 1 and len(voices) == 1, "one horse, one voices", g, names)
