@@ -1,7 +1,9 @@
 // The SDL platform on a real (virtual) X server, driven by xdotool: held keys
 // in the snapshot, relative mouse movement and clicks through the
 // notification, focus loss and regain, and the CPU an idle yield costs.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +14,9 @@
 #include "platform/sdl/sdl_window.h"
 #include "sdl_test_support.h"
 #include "xvfb_session.h"
+
+// Last: Xlib's macros (None, Bool, ...) would break the headers above.
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -138,6 +143,35 @@ TEST_F(OnX, AnotherWindowTakingTheFocusTakesTheMouseAndKeysAway) {
   // connection; the error that comes back must not end the program.
   SDL_DestroyWindow(other);
   PumpUntil([] { return false; }, 50);
+}
+
+// The yield waits on the X socket, but Xlib may already have read an event
+// off it (while drawing, say) and hold it with the socket quiet. Such an
+// event must still be taken by the very next yield, not by some later one.
+TEST_F(OnX, AKeyXlibAlreadyHoldsIsSeenByTheNextYield) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(window->Handle()), &info));
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  Display* display = info.info.x11.display;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  ASSERT_NE(x11, nullptr);
+  auto eventsQueued = reinterpret_cast<int (*)(Display*, int)>(dlsym(x11, "XEventsQueued"));
+  dlclose(x11);
+  ASSERT_NE(eventsQueued, nullptr);
+
+  struct { const char* key; int code; } cases[] = {{"w", 17}, {"s", 31}, {"Return", 28}};
+  for (const auto& [key, code] : cases) {
+    platform->DoEvents();
+    ASSERT_EQ(RunTool({"xdotool", "keydown", key}, [] {}).status, 0);
+    pollfd fd = {ConnectionNumber(display), POLLIN, 0};
+    ASSERT_GT(::poll(&fd, 1, 2000), 0) << "the key press never reached our connection";
+    ASSERT_GT(eventsQueued(display, QueuedAfterReading), 0);  // now Xlib holds it
+    platform->DoEvents();
+    EXPECT_TRUE(KeyDown(code)) << key << " was not seen by the yield after it arrived";
+    Xdotool({"keyup", key});
+    EXPECT_TRUE(PumpUntil([&] { return !KeyDown(code); })) << key << " never showed up";
+  }
 }
 
 TEST_F(OnX, AnIdleYieldLoopCostsLittleCpu) {

@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_queue.h"
 
 namespace platform::sdl {
 namespace {
@@ -91,14 +92,15 @@ class SdlPlatform : public Platform {
 
   void DoEvents() override {
     if (stopRequested) EndProgram(0);
-    SDL_Event event;
-    bool any = false;
-    while (SDL_PollEvent(&event)) {
-      Handle(event);
-      any = true;
+    bool any = HandleQueued();
+    // Pumping SDL reads the X socket even when it has nothing; pump only when
+    // the display has something for us (waiting for it a moment when nothing
+    // else is pending, rather than spin a core), and now and then regardless.
+    if (DisplayHasInput(any ? 0 : 1) || PumpOverdue()) {
+      SDL_PumpEvents();
+      lastPump_ = SDL_GetTicks();
+      any = HandleQueued() || any;
     }
-    // Nothing pending: wait a moment for something rather than spin a core.
-    if (!any) WaitForInput();
     if (stopRequested) EndProgram(0);
     if (window_) window_->Refresh(SDL_GetTicks());
 
@@ -111,24 +113,36 @@ class SdlPlatform : public Platform {
     }
   }
 
-  // Waits at most a millisecond for the display to have something for us.
-  // Waiting on the X connection itself costs a third of what SDL's own timed
-  // wait does (it pumps every source once more on waking), and the next
-  // yield's pump picks up whatever woke us.
-  void WaitForInput() {
+  // Handles what SDL already holds (pumped earlier, or pushed by another
+  // thread) without pumping again.
+  bool HandleQueued() {
     SDL_Event event;
+    bool any = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      Handle(event);
+      any = true;
+    }
+    return any;
+  }
+
+  // True when X has events for SDL, waiting at most timeoutMs for them.
+  // Without an X connection SDL is pumped on every yield, with SDL's own
+  // short wait when idle.
+  bool DisplayHasInput(int timeoutMs) {
     const int fd = DisplayConnection();
     if (fd < 0) {
-      if (SDL_WaitEventTimeout(&event, 1)) {
-        Handle(event);
-        while (SDL_PollEvent(&event)) Handle(event);
-      }
-      return;
+      if (timeoutMs > 0) SDL_WaitEventTimeout(nullptr, timeoutMs);
+      return true;
     }
+    // Events Xlib has already read (while drawing, say) leave the socket quiet.
+    if (eventsQueued_(display_, QueuedAlready) > 0) return true;
     pollfd display = {fd, POLLIN, 0};
-    if (::poll(&display, 1, 1) > 0)
-      while (SDL_PollEvent(&event)) Handle(event);
+    return ::poll(&display, 1, timeoutMs) > 0;
   }
+
+  // Input comes only through X (or SDL's own queue); SDL still wants a pump
+  // now and then for its housekeeping (keeping the screen saver off, say).
+  bool PumpOverdue() const { return SDL_GetTicks() - lastPump_ >= kPumpAtLeastEveryMs; }
 
   // The X connection's descriptor, once the window exists; -1 elsewhere
   // (no window yet, or a video driver other than X11).
@@ -137,8 +151,12 @@ class SdlPlatform : public Platform {
     displayFd_ = -1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_->Sdl(), &info) && info.subsystem == SDL_SYSWM_X11)
-      displayFd_ = ConnectionNumber(info.info.x11.display);
+    // Waiting on the socket needs Xlib's count too; without it, pump always.
+    eventsQueued_ = FindEventsQueued();
+    if (eventsQueued_ && SDL_GetWindowWMInfo(window_->Sdl(), &info) && info.subsystem == SDL_SYSWM_X11) {
+      display_ = info.info.x11.display;
+      displayFd_ = ConnectionNumber(display_);
+    }
     return displayFd_;
   }
 
@@ -240,6 +258,10 @@ class SdlPlatform : public Platform {
   int32_t lastEvent_ = 0;
   static constexpr int kUnknownFd = -2;
   int displayFd_ = kUnknownFd;
+  Display* display_ = nullptr;
+  EventsQueuedFn eventsQueued_ = nullptr;
+  static constexpr uint32_t kPumpAtLeastEveryMs = 250;
+  uint32_t lastPump_ = 0;
   bool captured_ = false;
 };
 
