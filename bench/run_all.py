@@ -18,6 +18,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from xserver import XServer  # noqa: E402
+
 CPU_SECONDS = 10.0
 STARTUP_RUNS = 15
 TICK = os.sysconf("SC_CLK_TCK")
@@ -25,29 +28,6 @@ TICK = os.sysconf("SC_CLK_TCK")
 
 def fail(message):
     sys.exit("bench: " + message)
-
-
-class XServer:
-    def __init__(self):
-        read_fd, write_fd = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.kill()
-            fail("Xvfb did not start")
-        self.display = ":" + number
-
-    def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
 
 
 def parse_lines(text):
@@ -235,7 +215,10 @@ def main():
     if "--only" in sys.argv:
         groups = set(sys.argv[sys.argv.index("--only") + 1].split(","))
     work = tempfile.mkdtemp(prefix="quillmarsh-bench-")
-    x = XServer()
+    try:
+        x = XServer()
+    except RuntimeError as e:
+        fail(str(e))
     r = {}
     try:
         wave_conf = os.path.join(work, "wave.conf")

@@ -22,7 +22,6 @@ constexpr float kEmitterHeight = -1;
 constexpr int16_t kBeaconLossPerCell = -40;    // 0.4 dB per cell
 constexpr int16_t kActionLossPerCell = -80;    // 0.8 dB per cell
 constexpr int16_t kActionFullWithinCells = 3;  // full loudness nearer than this
-constexpr float kRadarTwipsPerCell = 200;
 constexpr float kRadarMusicOffset = 10;  // the music mark sits just off the player's
 
 // A 4x4 matrix of row vectors, as the rotations below are written.
@@ -58,8 +57,6 @@ void PlaceControl(platform::Sound3DControl* control, float x, float y) {
   if (control) control->SetPosition(x * kSoundScale, y * kSoundScale, kEmitterHeight);
 }
 
-int16_t Cell(float coordinate) { return static_cast<int16_t>(RoundHalfEven(coordinate)); }
-
 void SetVolume(Sound3D& sound, int32_t hundredthsDb) {
   if (sound.Buffer) sound.Buffer->SetVolume(hundredthsDb);
 }
@@ -67,6 +64,10 @@ void SetVolume(Sound3D& sound, int32_t hundredthsDb) {
 }  // namespace
 
 void PlaceAt(Sound3D& sound, float x, float y) { PlaceControl(sound.Control3D, x, y); }
+
+void PlaceListenerAt(float x, float y, float height) {
+  if (Listener) Listener->SetPosition(x * kSoundScale, y * kSoundScale, height);
+}
 
 // A positive angle turns clockwise on the map, the way compass angles grow.
 void RotateFacing(float angle) {
@@ -91,10 +92,9 @@ void PlaceMusic(float angle) {
   const Vec3f n = Normalised(Vec3f{-m[0][0] + m[3][0], -m[0][1] + m[3][1], -m[0][2] + m[3][2]});
   PlaceControl(MusicSounds[MusicTrack < 2 ? MusicTrack : 0].Control3D, PlayerX + n.x,
                PlayerY + n.y);
-  frmQuillmarsh::SetLeft(frmQuillmarsh::shpMusic,
-                         PlayerX * kRadarTwipsPerCell + n.x * kRadarMusicOffset);
-  frmQuillmarsh::SetTop(frmQuillmarsh::shpMusic,
-                        PlayerY * kRadarTwipsPerCell + n.y * kRadarMusicOffset);
+  using frmQuillmarsh::kRadarTwipsPerCell;
+  frmQuillmarsh::SetLeft(frmQuillmarsh::shpMusic, PlayerX * kRadarTwipsPerCell + n.x * kRadarMusicOffset);
+  frmQuillmarsh::SetTop(frmQuillmarsh::shpMusic, PlayerY * kRadarTwipsPerCell + n.y * kRadarMusicOffset);
 }
 
 // The beacon always sounds one cell from the player towards the second ammo
@@ -111,7 +111,7 @@ void PlaceLocator() {
 void UpdateAmmoBoxVolumes() {
   for (auto& box : AmmoBoxes) {
     if (box.Taken != kFalse) continue;  // its beacon was stopped at the pickup
-    const int16_t d = GetDistance(Cell(PlayerX), Cell(PlayerY), Cell(box.X), Cell(box.Y));
+    const int16_t d = CellDistance(PlayerX, PlayerY, box.X, box.Y);
     SetVolume(box.BeaconSound, kBeaconLossPerCell * d);
   }
 }
@@ -125,7 +125,7 @@ void UpdateActionMusicVolume() {
   Sound3D& action = MusicSounds[MusicTrack < 2 ? MusicTrack : 1];
   const bool zombieAlive = Zombie.State == 0;
   int16_t d = 0;
-  if (zombieAlive) d = GetDistance(Cell(PlayerX), Cell(PlayerY), Cell(Zombie.X), Cell(Zombie.Y));
+  if (zombieAlive) d = CellDistance(PlayerX, PlayerY, Zombie.X, Zombie.Y);
   frmQuillmarsh::SetText(frmQuillmarsh::txtClosest, static_cast<int32_t>(d));
 
   if (!zombieAlive) {

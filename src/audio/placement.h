@@ -12,6 +12,8 @@ extern Vec3f FacingVector;  // unit vector in the field plane, z = 0
 
 // Puts a table sound at cell (x, y): (3x, 3y, -1), applied at once.
 void PlaceAt(Sound3D& sound, float x, float y);
+// Puts the listener over cell (x, y) at `height`: (3x, 3y, height).
+void PlaceListenerAt(float x, float y, float height);
 
 void RotateFacing(float angle);
 void UpdateListenerOrientation();

@@ -19,9 +19,6 @@ constexpr double kDamageFactor = 1.5;    // health per cell inside the reach
 constexpr int32_t kRestMs = 3000;        // between two attacks (strictly more)
 constexpr uint8_t kStrikesPerAppearance = 3;
 constexpr int32_t kWaitAfterVanishingLow = 3000, kWaitAfterVanishingHigh = 8000;
-constexpr int kTwipsPerCell = 200;
-
-uint32_t Now() { return platform::Current().TickCount(); }
 
 bool IsPlaying(Sound3D& sound) {
   return sound.Buffer && (sound.Buffer->GetStatus() & platform::kStatusPlaying) != 0;
@@ -43,13 +40,12 @@ float AppearanceCoordinate(float player) {
 
 void Wait() {
   if (Boss.Shown == kFalse) {
-    if (Elapsed(Now(), Boss.WaitStart) <= Boss.WaitTime) return;
+    if (Elapsed(TickNow(), Boss.WaitStart) <= Boss.WaitTime) return;
     Boss.Shown = kTrue;
     frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Boss appears");
     Boss.X = AppearanceCoordinate(PlayerX);
     Boss.Y = AppearanceCoordinate(PlayerY);
-    frmQuillmarsh::SetLeft(frmQuillmarsh::shpBoss, Boss.X * kTwipsPerCell);
-    frmQuillmarsh::SetTop(frmQuillmarsh::shpBoss, Boss.Y * kTwipsPerCell);
+    frmQuillmarsh::PlaceOnRadar(frmQuillmarsh::shpBoss, Boss.X, Boss.Y);
     PlacePlayer();
     StartAtBoss(BossAppearSound);
     return;
@@ -68,9 +64,7 @@ void Attack() {
 }
 
 void Strike() {
-  const int16_t d = GetDistance(
-      static_cast<int16_t>(RoundHalfEven(PlayerX)), static_cast<int16_t>(RoundHalfEven(PlayerY)),
-      static_cast<int16_t>(RoundHalfEven(Boss.X)), static_cast<int16_t>(RoundHalfEven(Boss.Y)));
+  const int16_t d = CellDistance(PlayerX, PlayerY, Boss.X, Boss.Y);
   if (d < kStrikeReach) {
     PlayerHit(static_cast<int16_t>(RoundHalfEven((kStrikeReach - d) * kDamageFactor)));
     PlaySound("sounds/hurt.wav", 0);
@@ -78,7 +72,7 @@ void Strike() {
   ++Boss.AttackCount;
   if (Boss.AttackCount < kStrikesPerAppearance) {
     Boss.State = kBossResting;
-    Boss.RestStart = AsTick(Now());
+    Boss.RestStart = AsTick(TickNow());
     return;
   }
   PlacePlayer();
@@ -93,11 +87,11 @@ void Vanish() {
   Boss.AttackStarted = kFalse;
   Boss.AttackCount = 0;
   Boss.WaitTime = RandomInRange(kWaitAfterVanishingLow, kWaitAfterVanishingHigh);
-  Boss.WaitStart = AsTick(Now());
+  Boss.WaitStart = AsTick(TickNow());
 }
 
 void Rest() {
-  if (Elapsed(Now(), Boss.RestStart) > kRestMs) {
+  if (Elapsed(TickNow(), Boss.RestStart) > kRestMs) {
     Boss.AttackStarted = kFalse;
     Boss.State = kBossAttacking;
   }

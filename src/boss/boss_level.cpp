@@ -34,8 +34,6 @@ constexpr int32_t kThunderWaitLow = 3000, kThunderWaitHigh = 15000;
 constexpr int32_t kFirstWaitLow = 2000, kFirstWaitHigh = 8000;  // before the first appearance
 constexpr int16_t kBossFullHealth = 1000;
 
-uint32_t Now() { return platform::Current().TickCount(); }
-
 void StartLooping(platform::SoundBuffer* buffer) {
   if (buffer) buffer->Play(platform::kPlayLooping);
 }
@@ -50,8 +48,8 @@ bool Pressed(int code) {
 void ArmBoss() {
   Boss.WaitTime = RandomInRange(kFirstWaitLow, kFirstWaitHigh);
   Boss.Health = kBossFullHealth;
-  Boss.WaitStart = AsTick(Now());
-  BossActiveStart = AsTick(Now());
+  Boss.WaitStart = AsTick(TickNow());
+  BossActiveStart = AsTick(TickNow());
   Boss.State = kBossWaiting;
   Boss.Shown = kFalse;
   Boss.AttackStarted = kFalse;
@@ -72,7 +70,7 @@ void Pass() {
   LevelActive = kTrue;
   RefreshDeviceCaps();
 
-  if (BossActive == kFalse && Elapsed(Now(), BossActiveStart) > kActivationDelayMs)
+  if (BossActive == kFalse && Elapsed(TickNow(), BossActiveStart) > kActivationDelayMs)
     BossActive = kTrue;
   if (BossActive == kTrue) UpdateBoss();
 
@@ -98,7 +96,7 @@ void Pass() {
       PlaySound("sounds/turn180.wav", 0);
     }
     // Held Control lowers the ear below the field until the next step.
-    if (Listener) Listener->SetPosition(3 * PlayerX, 3 * PlayerY, -1.0f);
+    PlaceListenerAt(PlayerX, PlayerY, -1.0f);
   } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
     WalkBackward();
   }
@@ -118,7 +116,7 @@ void SetUpBossLevel() {
   MusicTrack = 0;  // the boss level has rain but no music
   StartLooping(RainLoopSound.Buffer.get());
 
-  AmbientLastTick = AsTick(Now());
+  AmbientLastTick = AsTick(TickNow());
   AmbientInterval = RandomInRange(kThunderWaitLow, kThunderWaitHigh);
 
   for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);

@@ -16,11 +16,6 @@ constexpr int16_t kShellsPerBox = 8;
 constexpr int16_t kShellsPerLoad = 8;
 constexpr int32_t kBoxReturnMs = 30000;
 constexpr float kBeaconMinDistance = 10.0f;
-constexpr float kRadarTwipsPerCell = 200.0f;
-
-uint32_t Now() { return platform::Current().TickCount(); }
-
-int16_t Cell(float v) { return int16_t(RoundHalfEven(v)); }
 
 void PlayLooped(Sound3D& sound) {
   if (sound.Buffer) sound.Buffer->Play(platform::kPlayLooping);
@@ -32,7 +27,7 @@ void PickUp(int i) {
   StopSound(box.BeaconSound);
   PlaySound("sounds/get_ammo.wav", 0);
   box.Taken = kTrue;
-  box.TakenAt = AsTick(Now());
+  box.TakenAt = AsTick(TickNow());
   frmQuillmarsh::SetVisible(frmQuillmarsh::shpAmmoBox(i), false);  // for good
 }
 
@@ -54,8 +49,7 @@ void PlaceAmmoBox(uint8_t index, int16_t x, int16_t y) {
   box.Taken = kFalse;
   using namespace frmQuillmarsh;
   BringToFront(shpAmmoBox(index));
-  SetTop(shpAmmoBox(index), kRadarTwipsPerCell * y);
-  SetLeft(shpAmmoBox(index), kRadarTwipsPerCell * x);
+  PlaceOnRadar(shpAmmoBox(index), x, y);
 }
 
 void CheckAmmoBoxes() {
@@ -64,9 +58,9 @@ void CheckAmmoBoxes() {
     if (box.Taken == kFalse) {
       // The player's rounded cell must be the box's own: an open square of
       // half-width 0.5, halves rounding away to the even neighbour.
-      const int16_t d = GetDistance(Cell(PlayerX), Cell(PlayerY), Cell(box.X), Cell(box.Y));
+      const int16_t d = CellDistance(PlayerX, PlayerY, box.X, box.Y);
       if (d < 1) PickUp(i);
-    } else if (Elapsed(Now(), box.TakenAt) > kBoxReturnMs) {
+    } else if (Elapsed(TickNow(), box.TakenAt) > kBoxReturnMs) {
       Return(box);
     }
   }

@@ -64,6 +64,11 @@ int16_t GetDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return static_cast<int16_t>(RoundHalfEven(std::sqrt(s)));
 }
 
+int16_t CellDistance(float x1, float y1, float x2, float y2) {
+  auto cell = [](float v) { return static_cast<int16_t>(RoundHalfEven(v)); };
+  return GetDistance(cell(x1), cell(y1), cell(x2), cell(y2));
+}
+
 float AngleToTarget(float fromX, float fromY, float toX, float toY) {
   const float dx = toX - fromX;
   const float dn = fromY - toY;  // how far the target lies to the north

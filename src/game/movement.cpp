@@ -25,10 +25,6 @@ constexpr int32_t kStepPaceMs = 150;
 constexpr int32_t kFootstepPaceMs = 400;
 constexpr uint8_t kSurfaceGround = 0;
 constexpr uint8_t kSurfaceMud = 1;
-constexpr float kListenerUnitsPerCell = 3.0f;
-constexpr float kRadarTwipsPerCell = 200.0f;
-
-uint32_t Now() { return platform::Current().TickCount(); }
 
 // The cell a position falls in, halves going to the even neighbour. Anything
 // off the field counts as wall.
@@ -46,7 +42,7 @@ void LoadFootsteps(const std::string& prefix) {
 // The footstep is judged by the cell the player stands on before the step;
 // pushing on against the wall stays silent.
 void Footstep(Flag bumped) {
-  if (Elapsed(Now(), FootstepLastTick) <= kFootstepPaceMs) return;
+  if (Elapsed(TickNow(), FootstepLastTick) <= kFootstepPaceMs) return;
   FootstepIndex = uint8_t(FootstepIndex < 3 ? FootstepIndex + 1 : 0);
 
   // Recordings are swapped only when the surface underfoot changes.
@@ -61,12 +57,12 @@ void Footstep(Flag bumped) {
 
   if (bumped == kFalse && FootstepSounds[FootstepIndex].Buffer)
     FootstepSounds[FootstepIndex].Buffer->Play(platform::kPlayOnce);
-  FootstepLastTick = AsTick(Now());
+  FootstepLastTick = AsTick(TickNow());
 }
 
 // One paced step along the facing (direction +1) or against it (-1).
 void Walk(float direction, Flag& bumped) {
-  if (Elapsed(Now(), PlayerLastStepTick) <= kStepPaceMs) return;
+  if (Elapsed(TickNow(), PlayerLastStepTick) <= kStepPaceMs) return;
   Footstep(bumped);
 
   const float targetX = PlayerX + direction * kStepCells * FacingVector.x;
@@ -80,7 +76,7 @@ void Walk(float direction, Flag& bumped) {
     bumped = kTrue;
   }
 
-  PlayerLastStepTick = AsTick(Now());  // a blocked attempt paces like a step
+  PlayerLastStepTick = AsTick(TickNow());  // a blocked attempt paces like a step
   if (Listener) Listener->SetVelocity(5, 5, -1);
   PlacePlayer();
 }
@@ -92,12 +88,9 @@ void WalkBackward() { Walk(-1.0f, WallBumpedBackward); }
 
 void PlacePlayer() {
   using namespace frmQuillmarsh;
-  SetLeft(shpPlayer, PlayerX * kRadarTwipsPerCell);
-  SetTop(shpPlayer, PlayerY * kRadarTwipsPerCell);
-  SetLeft(shpMusic, PlayerX * kRadarTwipsPerCell);
-  SetTop(shpMusic, PlayerY * kRadarTwipsPerCell);
-  if (Listener)
-    Listener->SetPosition(kListenerUnitsPerCell * PlayerX, kListenerUnitsPerCell * PlayerY, 0);
+  PlaceOnRadar(shpPlayer, PlayerX, PlayerY);
+  PlaceOnRadar(shpMusic, PlayerX, PlayerY);
+  PlaceListenerAt(PlayerX, PlayerY, 0);
   PlaceMusic(PlayerAngle);
   PlaceLocator();
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio/announcer.h"
+#include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kMenuCentre = 25.0f;  // the cell a new game starts on
-constexpr float kCellScale = 3.0f;
 constexpr int32_t kMusicStepMs = 100;
 constexpr float kMusicStepDegrees = 18.0f;
 constexpr float kFullTurn = 360.0f;
@@ -57,8 +57,8 @@ void EnterMenu() {
   KeyLatch[kKeyEscape] = kFalse;
   LevelActive = kFalse;
 
-  Listener->SetPosition(kMenuCentre * kCellScale, kMenuCentre * kCellScale, 0.0f);
-  MenuMusic.Control3D->SetPosition(kMenuCentre * kCellScale, kMenuCentre * kCellScale, -1.0f);
+  PlaceListenerAt(kMenuCentre, kMenuCentre, 0.0f);
+  PlaceAt(MenuMusic, kMenuCentre, kMenuCentre);
   MenuMusic.Buffer->Play(platform::kPlayLooping);
   PlaySoundHi("menu/mnuStartDemo.wav", 1);
   RainLoopSound.Buffer->Play(platform::kPlayLooping);
@@ -117,6 +117,5 @@ void PlaceMenuMusic(float angleDegrees) {
   const float length = std::sqrt(dx * dx + dy * dy);
   dx /= length;
   dy /= length;
-  MenuMusic.Control3D->SetPosition((dx + kMenuCentre) * kCellScale, (dy + kMenuCentre) * kCellScale,
-                                   -1.0f);
+  PlaceAt(MenuMusic, dx + kMenuCentre, dy + kMenuCentre);
 }

@@ -1,6 +1,10 @@
 // Definitions of the shared game state (see game_state.h).
 #include "shell/game_state.h"
 
+#include "platform/platform.h"
+
+uint32_t TickNow() { return platform::Current().TickCount(); }
+
 Flag LevelActive = kFalse;
 int16_t LevelNumber = 0;
 uint8_t LevelKind = 0;

@@ -20,6 +20,8 @@ inline int32_t Elapsed(uint32_t now, int32_t stored) {
   return static_cast<int32_t>(now - static_cast<uint32_t>(stored));
 }
 inline int32_t AsTick(uint32_t now) { return static_cast<int32_t>(now); }
+// The platform's tick count now.
+uint32_t TickNow();
 
 // ---- game and level ----
 extern Flag LevelActive;      // a level loop is running (mouse turns and fires)

@@ -183,6 +183,11 @@ void SetTop(Control c, float twips) {
   if (window) window->SetTop(c, ToTwips(twips));
 }
 
+void PlaceOnRadar(Control c, float x, float y) {
+  SetLeft(c, x * kRadarTwipsPerCell);
+  SetTop(c, y * kRadarTwipsPerCell);
+}
+
 void BringToFront(Control c) {
   if (window) window->BringToFront(c);
 }

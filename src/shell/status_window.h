@@ -36,6 +36,11 @@ void SetText(Control c, int32_t value);
 void SetText(Control c, float value);
 void SetLeft(Control c, float twips);
 void SetTop(Control c, float twips);
+
+// The radar draws the field at 200 twips a cell.
+inline constexpr float kRadarTwipsPerCell = 200.0f;
+// Moves a radar mark to cell (x, y).
+void PlaceOnRadar(Control c, float x, float y);
 void BringToFront(Control c);
 void SetVisible(Control c, bool visible);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "audio/placement.h"
 #include "audio/sound_bank.h"
 #include "game/helpers.h"
 #include "platform/platform.h"
@@ -41,7 +42,7 @@ void UpdateAmbience() {
   const int32_t x = ThunderCell(PlayerX, dx);
   const int32_t y = ThunderCell(PlayerY, dy);
   Sound3D& thunder = ThunderSounds[RandomInRange(0, 2)];
-  thunder.Control3D->SetPosition(3.0f * float(x), 3.0f * float(y), -1.0f);
+  PlaceAt(thunder, float(x), float(y));
   thunder.Buffer->Play(platform::kPlayOnce);
   AmbientLastTick = AsTick(host.TickCount());
   AmbientInterval = RandomInRange(kMinGapMs, kMaxGapMs);

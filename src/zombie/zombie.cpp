@@ -24,9 +24,6 @@ constexpr double kMaxAttackDamage = 100.0;
 constexpr double kStepCells = 0.2;          // kept double: the sum is rounded to float afterwards
 constexpr int16_t kAttackReach = 3;         // cells, by rounded distance
 constexpr float kWalkMinDistance = 3.0f;
-constexpr float kRadarTwipsPerCell = 200.0f;
-
-uint32_t Now() { return platform::Current().TickCount(); }
 
 void PlayOnce(Sound3D& sound) {
   if (sound.Buffer) sound.Buffer->Play(platform::kPlayOnce);
@@ -44,8 +41,7 @@ float StepTowards(float from, float target) {
 }
 
 void MoveRadarMark() {
-  frmQuillmarsh::SetLeft(frmQuillmarsh::shpZombie, kRadarTwipsPerCell * Zombie.X);
-  frmQuillmarsh::SetTop(frmQuillmarsh::shpZombie, kRadarTwipsPerCell * Zombie.Y);
+  frmQuillmarsh::PlaceOnRadar(frmQuillmarsh::shpZombie, Zombie.X, Zombie.Y);
 }
 
 void Approach() {
@@ -56,13 +52,13 @@ void Approach() {
   if (ZombieWalkSound.Control3D) ZombieWalkSound.Control3D->SetMinDistance(kWalkMinDistance);
   if (ZombieWalkSound.Buffer) ZombieWalkSound.Buffer->Play(platform::kPlayLooping);
 
-  if (Elapsed(Now(), Zombie.LastGrowlAt) > Zombie.GrowlInterval) {
+  if (Elapsed(TickNow(), Zombie.LastGrowlAt) > Zombie.GrowlInterval) {
     // One redraw keeps most growls from repeating the last one.
     int16_t r = RandomInRange(0, 3);
     if (r == Zombie.LastGrowl) r = RandomInRange(0, 3);
     PlaceAt(ZombieHowlSounds[r], Zombie.X, Zombie.Y);
     PlayOnce(ZombieHowlSounds[r]);
-    Zombie.LastGrowlAt = AsTick(Now());
+    Zombie.LastGrowlAt = AsTick(TickNow());
     Zombie.GrowlInterval = RandomInRange(4000, 10000);
     Zombie.LastGrowl = uint8_t(r);
   }
@@ -70,7 +66,7 @@ void Approach() {
 
 void Attack() {
   StopSound(ZombieWalkSound);
-  if (Elapsed(Now(), Zombie.LastAttackAt) <= Zombie.AttackInterval) return;
+  if (Elapsed(TickNow(), Zombie.LastAttackAt) <= Zombie.AttackInterval) return;
 
   const int16_t k = RandomInRange(1, 10);
   Sound3D* cry;
@@ -84,7 +80,7 @@ void Attack() {
   PlaceAt(*cry, Zombie.X, Zombie.Y);
   PlayOnce(*cry);
 
-  Zombie.LastAttackAt = AsTick(Now());
+  Zombie.LastAttackAt = AsTick(TickNow());
   if (RandomInRange(1, Zombie.HitChance) == 1) PlayerHit(Zombie.AttackDamage);
 }
 
@@ -109,10 +105,9 @@ void SpawnZombie() {
 
 void UpdateZombie() {
   if (Zombie.State == 1) return;
-  if (Elapsed(Now(), Zombie.LastStepAt) <= Zombie.StepInterval) return;
+  if (Elapsed(TickNow(), Zombie.LastStepAt) <= Zombie.StepInterval) return;
 
-  const int16_t d = GetDistance(int16_t(RoundHalfEven(Zombie.X)), int16_t(RoundHalfEven(Zombie.Y)),
-                                int16_t(RoundHalfEven(PlayerX)), int16_t(RoundHalfEven(PlayerY)));
+  const int16_t d = CellDistance(Zombie.X, Zombie.Y, PlayerX, PlayerY);
   if (d > kAttackReach) {
     Approach();
   } else {
@@ -120,5 +115,5 @@ void UpdateZombie() {
   }
 
   MoveRadarMark();
-  Zombie.LastStepAt = AsTick(Now());
+  Zombie.LastStepAt = AsTick(TickNow());
 }

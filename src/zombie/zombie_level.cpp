@@ -99,7 +99,7 @@ bool LevelPass() {
       PlaySound("sounds/turn180.wav", 0);
     }
     // Held Control lowers the listener to the sounds' plane until the next step.
-    Listener->SetPosition(3.0f * PlayerX, 3.0f * PlayerY, -1.0f);
+    PlaceListenerAt(PlayerX, PlayerY, -1.0f);
   } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
     WalkBackward();
   }
@@ -122,9 +122,7 @@ void ZombieLevelLoop() {
 
 void UpdateMusicTrack() {
   const bool near =
-      Zombie.State != 0 ||
-      GetDistance(int16_t(RoundHalfEven(PlayerX)), int16_t(RoundHalfEven(PlayerY)),
-                  int16_t(RoundHalfEven(Zombie.X)), int16_t(RoundHalfEven(Zombie.Y))) < kNearCells;
+      Zombie.State != 0 || CellDistance(PlayerX, PlayerY, Zombie.X, Zombie.Y) < kNearCells;
   if (near && MusicTrack == 0)
     SwitchMusic(0, 1);
   else if (!near && MusicTrack == 1)
@@ -138,7 +136,7 @@ void HorseCue() {
   const int16_t dy = RandomInRange(-1, 1);
   const int32_t x = HorseCell(PlayerX, dx);
   const int32_t y = HorseCell(PlayerY, dy);
-  HorseSound.Control3D->SetPosition(3.0f * float(x), 3.0f * float(y), -1.0f);
+  PlaceAt(HorseSound, float(x), float(y));
   HorseSound.Buffer->Play(platform::kPlayOnce);
   HorseCueDone = kTrue;
 }

@@ -7,27 +7,20 @@
 #include "platform/error.h"
 #include "platform/sdl/input_hub.h"
 #include "platform/sdl/mouse_device.h"
+#include "sdl_test_support.h"
 
 namespace {
 
 using platform::MouseItem;
 using platform::sdl::InputHub;
 using platform::sdl::MouseDevice;
+using sdltest::ErrorOf;
 
 MouseItem Move(int32_t counts) {
   MouseItem item;
   item.offset = platform::kMouseOffsetX;
   item.data = uint32_t(counts);
   return item;
-}
-
-int32_t ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const platform::Error& e) {
-    return e.code();
-  }
-  return 0;
 }
 
 std::vector<int32_t> Signalled(InputHub& hub) {

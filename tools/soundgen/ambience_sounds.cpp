@@ -154,9 +154,7 @@ Sound Horse() {
   v.growlRate = 45;
   Signal s = Zeros(R, 2.9);
   MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
-  Signal snort = WhiteNoise(R, 0.25, rng);
-  for (size_t i = 0; i < snort.size(); ++i) snort[i] *= AttackDecay(double(i) / R, 0.01, 0.06);
-  FilterInPlace(snort, Biquad::BandPass(R, 900, 1.5));
+  Signal snort = NoiseBurst(R, 0.25, 0.01, 0.06, Biquad::BandPass(R, 900, 1.5), rng);
   FadeEnds(snort, R, 0.0, 0.05);
   MixInto(s, snort, Samples(R, 1.4), 1.5);
   const Signal clop = Modal(R, 0.15, {{380, 0.025, 0.8}, {870, 0.018, 0.5}, {1520, 0.01, 0.3}}, 0.0008);

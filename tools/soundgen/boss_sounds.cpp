@@ -91,9 +91,7 @@ Sound BossDeath() {
   MixInto(s, Roar(1.3, [](double t) { return 95 * std::exp(-t / 0.8) + 22; }, Envelope(0.04, 0.6, 0.66),
                kVowelA, kVowelU, rng), 0, 1.0);
   // The collapse: a heavy rumble as the body comes down.
-  Signal rumble = WhiteNoise(R, 0.6, rng);
-  for (size_t i = 0; i < rumble.size(); ++i) rumble[i] *= AttackDecay(double(i) / R, 0.01, 0.15);
-  FilterInPlace(rumble, Biquad::LowPass(R, 110, 1.2));
+  Signal rumble = NoiseBurst(R, 0.6, 0.01, 0.15, Biquad::LowPass(R, 110, 1.2), rng);
   FilterInPlace(rumble, Biquad::LowPass(R, 160));
   MixInto(s, rumble, Samples(R, 0.9), 10.0);
   FadeEnds(s, R, 0.005, 0.25);

@@ -107,6 +107,13 @@ Signal WhiteNoise(int rate, double seconds, Rng& rng) {
   return s;
 }
 
+Signal NoiseBurst(int rate, double seconds, double attack, double decay, Biquad filter, Rng& rng) {
+  Signal s = WhiteNoise(rate, seconds, rng);
+  for (size_t i = 0; i < s.size(); ++i) s[i] *= AttackDecay(double(i) / rate, attack, decay);
+  FilterInPlace(s, filter);
+  return s;
+}
+
 double AttackDecay(double t, double attack, double decay) {
   if (t < 0) return 0;
   if (t < attack) return t / attack;

@@ -67,6 +67,9 @@ void FilterInPlace(Signal& s, Filter filter, bool circular = false) {
   for (double& x : s) x = filter.Process(x);
 }
 
+// A burst of white noise shaped by an attack-decay envelope, then filtered.
+Signal NoiseBurst(int rate, double seconds, double attack, double decay, Biquad filter, Rng& rng);
+
 // Envelopes of time t in seconds.
 double AttackDecay(double t, double attack, double decay);  // linear rise, exponential fall
 double Window(double t, double attack, double length, double release);  // 0 outside [0, length]

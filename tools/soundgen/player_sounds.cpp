@@ -10,10 +10,7 @@ namespace {
 constexpr int R = kFxRate;
 
 Signal BodyThump(double seconds, Rng& rng) {
-  Signal s = WhiteNoise(R, seconds, rng);
-  for (size_t i = 0; i < s.size(); ++i) s[i] *= AttackDecay(double(i) / R, 0.002, 0.04);
-  FilterInPlace(s, Biquad::LowPass(R, 220, 1.0));
-  return s;
+  return NoiseBurst(R, seconds, 0.002, 0.04, Biquad::LowPass(R, 220, 1.0), rng);
 }
 
 }  // namespace

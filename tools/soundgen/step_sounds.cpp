@@ -10,9 +10,7 @@ constexpr int R = kFxRate;
 
 // The heel: a soft low thud of filtered noise.
 Signal Thud(double seconds, double cutoff, double decay, Rng& rng) {
-  Signal s = WhiteNoise(R, seconds, rng);
-  for (size_t i = 0; i < s.size(); ++i) s[i] *= AttackDecay(double(i) / R, 0.002, decay);
-  FilterInPlace(s, Biquad::LowPass(R, cutoff, 1.2));
+  Signal s = NoiseBurst(R, seconds, 0.002, decay, Biquad::LowPass(R, cutoff, 1.2), rng);
   FilterInPlace(s, Biquad::LowPass(R, cutoff));
   return s;
 }
@@ -75,9 +73,7 @@ Sound HitSide() {
   Rng rng(801);
   Signal s = Modal(R, 0.35, {{118, 0.09, 0.8}, {265, 0.06, 0.5}, {447, 0.04, 0.35}, {731, 0.025, 0.2}}, 0.002);
   MixInto(s, Thud(0.2, 300, 0.03, rng), 0, 1.2);
-  Signal rattle = WhiteNoise(R, 0.2, rng);
-  for (size_t i = 0; i < rattle.size(); ++i) rattle[i] *= AttackDecay(double(i) / R, 0.005, 0.04);
-  FilterInPlace(rattle, Biquad::BandPass(R, 1600, 3));
+  Signal rattle = NoiseBurst(R, 0.2, 0.005, 0.04, Biquad::BandPass(R, 1600, 3), rng);
   MixInto(s, rattle, Samples(R, 0.01), 0.5);
   FadeEnds(s, R, 0.0, 0.05);
   return Mono(R, s);

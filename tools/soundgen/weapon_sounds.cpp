@@ -8,19 +8,11 @@ namespace {
 
 constexpr int R = kFxRate;
 
-// A burst of filtered noise shaped by an attack-decay envelope.
-Signal NoiseBurst(double seconds, double attack, double decay, Biquad filter, Rng& rng) {
-  Signal s = WhiteNoise(R, seconds, rng);
-  for (size_t i = 0; i < s.size(); ++i) s[i] *= AttackDecay(double(i) / R, attack, decay);
-  FilterInPlace(s, filter);
-  return s;
-}
-
 // A short metallic clack: a click of noise and a few inharmonic modes.
 Signal Clack(double base, double decay, Rng& rng) {
   Signal s = Modal(R, 0.25, {{base, decay, 0.5}, {base * 2.31, decay * 0.6, 0.35},
                              {base * 3.93, decay * 0.4, 0.25}, {base * 5.72, decay * 0.3, 0.15}});
-  MixInto(s, NoiseBurst(0.02, 0.0005, 0.003, Biquad::HighPass(R, 2500), rng), 0, 0.8);
+  MixInto(s, NoiseBurst(R, 0.02, 0.0005, 0.003, Biquad::HighPass(R, 2500), rng), 0, 0.8);
   return s;
 }
 
@@ -31,9 +23,9 @@ Sound ShotgunFire() {
   const double len = 1.3;
   Signal s = Zeros(R, len);
   // The crack: bright noise, gone in a few milliseconds.
-  MixInto(s, NoiseBurst(0.05, 0.0003, 0.006, Biquad::HighPass(R, 1800), rng), 0, 1.0);
+  MixInto(s, NoiseBurst(R, 0.05, 0.0003, 0.006, Biquad::HighPass(R, 1800), rng), 0, 1.0);
   // The body of the blast: broad noise with a quick decay.
-  MixInto(s, NoiseBurst(0.4, 0.001, 0.05, Biquad::LowPass(R, 4500), rng), 0, 1.8);
+  MixInto(s, NoiseBurst(R, 0.4, 0.001, 0.05, Biquad::LowPass(R, 4500), rng), 0, 1.8);
   // The low thump: a sine falling from 130 to 40 Hz.
   Signal thump(Samples(R, 0.4));
   double phase = 0;
@@ -44,7 +36,7 @@ Sound ShotgunFire() {
   }
   MixInto(s, thump, 0, 1.0);
   // The tail: the blast rolling off the field.
-  Signal tailSource = NoiseBurst(0.3, 0.001, 0.05, Biquad::LowPass(R, 1500), rng);
+  Signal tailSource = NoiseBurst(R, 0.3, 0.001, 0.05, Biquad::LowPass(R, 1500), rng);
   tailSource.resize(s.size(), 0.0);
   Signal tail = Reverb(tailSource, R, 2.2, 0.86, 1.0, 0.5);
   FilterInPlace(tail, Biquad::LowPass(R, 1200));
@@ -66,7 +58,7 @@ Sound ShotgunShell(int index) {
   MixInto(s, hit, Samples(R, 0.01), 1.0);
   MixInto(s, hit, Samples(R, 0.01 + kBounce[index]), 0.45);
   MixInto(s, hit, Samples(R, 0.01 + kBounce[index] * 1.7), 0.18);
-  MixInto(s, NoiseBurst(0.01, 0.0003, 0.002, Biquad::HighPass(R, 4000), rng), Samples(R, 0.01), 0.4);
+  MixInto(s, NoiseBurst(R, 0.01, 0.0003, 0.002, Biquad::HighPass(R, 4000), rng), Samples(R, 0.01), 0.4);
   FadeEnds(s, R, 0.0, 0.05);
   return Mono(R, s);
 }
@@ -75,8 +67,8 @@ Sound ShotgunEmpty() {
   // The hammer falls on nothing: a dry "tk-tak" of two short ticks, no ring.
   Rng rng(301);
   Signal s = Zeros(R, 0.12);
-  MixInto(s, NoiseBurst(0.02, 0.0005, 0.004, Biquad::BandPass(R, 2600, 1.5), rng), Samples(R, 0.005), 1.0);
-  MixInto(s, NoiseBurst(0.03, 0.0005, 0.006, Biquad::BandPass(R, 1300, 1.5), rng), Samples(R, 0.035), 1.0);
+  MixInto(s, NoiseBurst(R, 0.02, 0.0005, 0.004, Biquad::BandPass(R, 2600, 1.5), rng), Samples(R, 0.005), 1.0);
+  MixInto(s, NoiseBurst(R, 0.03, 0.0005, 0.006, Biquad::BandPass(R, 1300, 1.5), rng), Samples(R, 0.035), 1.0);
   MixInto(s, Modal(R, 0.05, {{950, 0.012, 0.4}, {2150, 0.006, 0.25}}, 0.001), Samples(R, 0.035), 1.0);
   FadeEnds(s, R, 0.0, 0.01);
   return Mono(R, s);
@@ -99,7 +91,7 @@ Sound ReloadAmmo() {
   MixInto(s, scrape, Samples(R, 0.38), 0.9);
   MixInto(s, Clack(820, 0.05, rng), Samples(R, 0.52), 1.0);  // back stop
   MixInto(s, Clack(1150, 0.06, rng), Samples(R, 0.70), 1.1);  // forward slam
-  MixInto(s, NoiseBurst(0.08, 0.001, 0.02, Biquad::LowPass(R, 500), rng), Samples(R, 0.70), 0.8);
+  MixInto(s, NoiseBurst(R, 0.08, 0.001, 0.02, Biquad::LowPass(R, 500), rng), Samples(R, 0.70), 0.8);
   FadeEnds(s, R, 0.0, 0.05);
   return Mono(R, s);
 }

@@ -11,9 +11,7 @@ namespace {
 constexpr int R = kFxRate;
 
 Signal Thud(double seconds, double cutoff, double decay, Rng& rng) {
-  Signal s = WhiteNoise(R, seconds, rng);
-  for (size_t i = 0; i < s.size(); ++i) s[i] *= AttackDecay(double(i) / R, 0.003, decay);
-  FilterInPlace(s, Biquad::LowPass(R, cutoff, 1.0));
+  Signal s = NoiseBurst(R, seconds, 0.003, decay, Biquad::LowPass(R, cutoff, 1.0), rng);
   FilterInPlace(s, Biquad::LowPass(R, cutoff));
   return s;
 }
@@ -99,9 +97,7 @@ Sound ZombieHit(int index) {
   v.roughness = 0.45;
   v.formantScale = 1.0;
   Signal s = Zeros(R, 0.55);
-  Signal smack = WhiteNoise(R, 0.1, rng);
-  for (size_t i = 0; i < smack.size(); ++i) smack[i] *= AttackDecay(double(i) / R, 0.001, 0.015);
-  FilterInPlace(smack, Biquad::BandPass(R, 700, 1.2));
+  Signal smack = NoiseBurst(R, 0.1, 0.001, 0.015, Biquad::BandPass(R, 700, 1.2), rng);
   MixInto(s, smack, 0, 1.5);
   MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.02), 1.0);
   FadeEnds(s, R, 0.0, 0.04);
