@@ -39,12 +39,12 @@ TEST(SoundPack, HoldsExactlyTheGamesFilesAndTheTestPacksList) {
   EXPECT_EQ(onDisk, listed) << "the pack and the test pack's list differ";
 }
 
-TEST(SoundPack, SixteenBitStandardRatesAndMonoWhereverPlaced) {
+TEST(SoundPack, SixteenBitAtTheMixersRateAndMonoWhereverPlaced) {
   for (const std::string& name : GameFiles()) {
     SCOPED_TRACE(name);
     const platform::PcmSound pcm = platform::LoadWavFile(PackPath(name));
     EXPECT_EQ(packtest::BitsPerSample(PackPath(name)), 16);
-    EXPECT_TRUE(pcm.sampleRate == 16000 || pcm.sampleRate == 22050 || pcm.sampleRate == 44100) << pcm.sampleRate;
+    EXPECT_EQ(pcm.sampleRate, 44100) << "OpenAL Soft mixes at 44.1 kHz and would resample anything else";
     if (packtest::IsPositional(name)) {
       EXPECT_EQ(pcm.channels, 1) << "a 3D sound must be mono to be placed";
     }
@@ -75,11 +75,11 @@ TEST(SoundPack, NoTwoFilesAreTheSameRecording) {
     EXPECT_NE(all[i].first, all[i - 1].first) << all[i].second << " and " << all[i - 1].second;
 }
 
-TEST(SoundPack, FitsInTwentyFiveMegabytes) {
+TEST(SoundPack, FitsInSixtyFourMegabytes) {
   uintmax_t bytes = 0;
   for (const std::string& name : GameFiles()) bytes += std::filesystem::file_size(PackPath(name));
   std::printf("pack size: %.2f MB in %zu files\n", double(bytes) / 1e6, GameFiles().size());
-  EXPECT_LE(bytes, 25u * 1000 * 1000);
+  EXPECT_LE(bytes, 64u * 1000 * 1000);
 }
 
 }  // namespace

@@ -1,26 +1,50 @@
-// Levels of the pack: each file at its category's R128 loudness, no clipped
-// or over-hot peaks, and spoken words that are really words.
+// Levels of the pack: each file at its role's loudness, the plan's distances
+// between roles, no clipped or over-hot peaks, speech that stands clear of
+// the rain, and spoken words that are really words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "pack_reader.h"
+#include "spectrum.h"
 
 namespace {
 
 using packtest::GameFiles;
 using packtest::PackPath;
-using soundgen::Category;
+using soundgen::Role;
 
-TEST(SoundPackLevels, LoudnessWithinOneLuOfItsCategoryTarget) {
+packtest::Measured LevelsOf(const std::string& name) {
+  return packtest::MeasureLoudness(platform::LoadWavFile(PackPath(name)));
+}
+
+TEST(SoundPackLevels, EveryFileAtItsRolesLevel) {
   for (const std::string& name : GameFiles()) {
-    const Category c = packtest::CategoryOf(name);
-    if (c == Category::kPause) continue;
+    const soundgen::LevelTarget target = soundgen::TargetOf(packtest::RoleOf(name));
+    if (target.by == soundgen::LevelBy::kPeak) continue;
     SCOPED_TRACE(name);
-    const packtest::Measured m = packtest::MeasureLoudness(platform::LoadWavFile(PackPath(name)));
-    EXPECT_NEAR(m.lufs, soundgen::TargetLufs(c), 1.0);
+    EXPECT_NEAR(packtest::LevelFor(LevelsOf(name), target.by), target.value, 0.5);
   }
+}
+
+TEST(SoundPackLevels, TheShotStandsAboveFootstepsAndThunder) {
+  // Momentary maxima, the loudest 400 ms of each.
+  const double shot = LevelsOf("sounds/shotgun_fire.wav").momentaryMax;
+  double footstep = -HUGE_VAL, thunder = -HUGE_VAL;
+  int footsteps = 0, thunders = 0;
+  for (const std::string& name : GameFiles()) {
+    const Role role = packtest::RoleOf(name);
+    if (role == Role::kFootstep) footstep = std::max(footstep, LevelsOf(name).momentaryMax), ++footsteps;
+    if (role == Role::kThunder) thunder = std::max(thunder, LevelsOf(name).momentaryMax), ++thunders;
+  }
+  ASSERT_EQ(footsteps, 8);
+  ASSERT_EQ(thunders, 3);
+  std::printf("shot %.1f LUFS, loudest footstep %.1f (%.1f LU under), loudest thunder %.1f (%.1f LU under)\n", shot,
+              footstep, shot - footstep, thunder, shot - thunder);
+  EXPECT_GE(shot - footstep, soundgen::kShotOverFootstepLu);
+  EXPECT_GE(shot - thunder, soundgen::kShotOverThunderLu);
 }
 
 TEST(SoundPackLevels, NoClippingAndPeaksBelowTheLimits) {
@@ -36,12 +60,30 @@ TEST(SoundPackLevels, NoClippingAndPeaksBelowTheLimits) {
   }
 }
 
-TEST(SoundPackLevels, PauseTickIsSoftAndShort) {
+TEST(SoundPackLevels, PauseIsASoftTickAndAboutThreeHundredMilliseconds) {
   const platform::PcmSound pcm = platform::LoadWavFile(PackPath("sounds/alphanumerics/delimiter.wav"));
   const int peak = std::max(std::abs(int(*std::min_element(pcm.samples.begin(), pcm.samples.end()))),
                             int(*std::max_element(pcm.samples.begin(), pcm.samples.end())));
-  EXPECT_NEAR(20 * std::log10(peak / 32767.0), soundgen::kPausePeakDbfs, 0.5);
-  EXPECT_LE(pcm.seconds(), 0.3);
+  EXPECT_NEAR(20 * std::log10(peak / 32767.0), soundgen::TargetOf(Role::kPause).value, 0.5);
+  EXPECT_NEAR(pcm.seconds(), 0.3, 0.02);
+}
+
+TEST(SoundPackLevels, SpeechClearsTheRainInTheOctavesOfIntelligibility) {
+  // Both play at full volume, so the files' own levels are the game's. The
+  // long-term spectrum of all the game's words against the rain's.
+  const packtest::Samples rain = packtest::MonoOf(platform::LoadWavFile(PackPath("sounds/rainloop.wav")));
+  packtest::Samples speech;
+  for (const std::string& name : GameFiles()) {
+    if (packtest::RoleOf(name) != Role::kSpeech) continue;
+    const packtest::Samples words = packtest::MonoOf(platform::LoadWavFile(PackPath(name)));
+    speech.insert(speech.end(), words.begin(), words.end());
+  }
+  ASSERT_GT(speech.size(), 44100u * 10);
+  for (const double octave : {1000.0, 2000.0, 4000.0}) {
+    const double clear = packtest::OctaveLevelDb(speech, 44100, octave) - packtest::OctaveLevelDb(rain, 44100, octave);
+    std::printf("speech over the rain in the %.0f Hz octave: %.1f dB\n", octave, clear);
+    EXPECT_GE(clear, 10.0) << "in the " << octave << " Hz octave";
+  }
 }
 
 // RMS of consecutive 10 ms windows.
@@ -59,11 +101,10 @@ std::vector<double> WindowRms(const platform::PcmSound& pcm) {
 TEST(SoundPackLevels, SpeechIsNeitherEmptyNorMostlySilenceAndTrimmedTight) {
   int checked = 0;
   for (const std::string& name : GameFiles()) {
-    if (packtest::CategoryOf(name) != Category::kSpeech) continue;
+    if (packtest::RoleOf(name) != Role::kSpeech) continue;
     SCOPED_TRACE(name);
     ++checked;
     const platform::PcmSound pcm = platform::LoadWavFile(PackPath(name));
-    EXPECT_EQ(pcm.sampleRate, 16000);
     EXPECT_GE(pcm.seconds(), 0.15);
     const std::vector<double> rms = WindowRms(pcm);
     ASSERT_FALSE(rms.empty());

@@ -33,23 +33,29 @@ std::vector<std::string> GameFiles() {
   return files;
 }
 
-soundgen::Category CategoryOf(const std::string& name) {
-  using soundgen::Category;
-  if (StartsWith(name, "music/")) return Category::kMusic;
-  if (name == "sounds/alphanumerics/delimiter.wav") return Category::kPause;
-  if (StartsWith(name, "sounds/alphanumerics/") || StartsWith(name, "menu/")) return Category::kSpeech;
+soundgen::Role RoleOf(const std::string& name) {
+  using soundgen::Role;
+  if (StartsWith(name, "music/")) return Role::kMusic;
+  if (name == "sounds/alphanumerics/delimiter.wav") return Role::kPause;
+  if (StartsWith(name, "sounds/alphanumerics/") || StartsWith(name, "menu/")) return Role::kSpeech;
   if (In(name, {"sounds/north.wav", "sounds/east.wav", "sounds/south.wav", "sounds/west.wav",
                 "sounds/no_ammo.wav", "sounds/locator_on.wav", "sounds/locator_off.wav",
                 "sounds/zombie_level.wav", "sounds/boss_level.wav"}))
-    return Category::kSpeech;
-  if (In(name, {"sounds/locator.wav", "sounds/ammobox.wav", "sounds/rainloop.wav", "sounds/zwalk.wav"}))
-    return Category::kLoop;
-  return Category::kEffect;
+    return Role::kSpeech;
+  if (name == "sounds/shotgun_fire.wav") return Role::kWeapon;
+  if (In(name, {"sounds/locator.wav", "sounds/ammobox.wav"})) return Role::kBeacon;
+  if (In(name, {"sounds/rainloop.wav", "sounds/voices.wav", "sounds/horseq.wav"})) return Role::kAmbience;
+  if (StartsWith(name, "sounds/thunder0")) return Role::kThunder;
+  if (StartsWith(name, "sounds/walk0") || StartsWith(name, "sounds/mud0")) return Role::kFootstep;
+  for (const char* prefix : {"sounds/zwalk.", "sounds/Zombie_", "sounds/howl0", "sounds/vocal0", "sounds/mon_",
+                             "sounds/boss_death.", "sounds/boss_injured0"})
+    if (StartsWith(name, prefix)) return Role::kCreature;
+  return Role::kPlayerCue;
 }
 
 bool IsLoop(const std::string& name) {
-  const soundgen::Category c = CategoryOf(name);
-  return c == soundgen::Category::kLoop || c == soundgen::Category::kMusic;
+  return RoleOf(name) == soundgen::Role::kMusic ||
+         In(name, {"sounds/locator.wav", "sounds/ammobox.wav", "sounds/rainloop.wav", "sounds/zwalk.wav"});
 }
 
 bool IsPositional(const std::string& name) {
@@ -79,14 +85,21 @@ int BitsPerSample(const std::string& path) {
 }
 
 Measured MeasureLoudness(const platform::PcmSound& pcm) {
-  ebur128_state* st = ebur128_init(unsigned(pcm.channels), static_cast<unsigned long>(pcm.sampleRate),
-                                   EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK);
+  ebur128_state* st =
+      ebur128_init(unsigned(pcm.channels), static_cast<unsigned long>(pcm.sampleRate),
+                   EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK);
   if (!st) throw std::runtime_error("libebur128 could not start");
   std::vector<short> frames(pcm.samples.begin(), pcm.samples.end());
   const size_t shortest = size_t(std::lround(soundgen::kShortestMeasureSeconds * pcm.sampleRate));
   if (pcm.frames() < shortest) frames.resize(shortest * size_t(pcm.channels), 0);
-  ebur128_add_frames_short(st, frames.data(), frames.size() / size_t(pcm.channels));
   Measured m{};
+  m.momentaryMax = -HUGE_VAL;
+  const size_t total = frames.size() / size_t(pcm.channels), step = size_t(pcm.sampleRate / 100);
+  for (size_t at = 0; at < total; at += step) {
+    ebur128_add_frames_short(st, frames.data() + at * size_t(pcm.channels), std::min(step, total - at));
+    double v = -HUGE_VAL;
+    if (ebur128_loudness_momentary(st, &v) == EBUR128_SUCCESS) m.momentaryMax = std::max(m.momentaryMax, v);
+  }
   ebur128_loudness_global(st, &m.lufs);
   double tp = 0, sp = 0;
   for (unsigned c = 0; c < unsigned(pcm.channels); ++c) {
@@ -100,6 +113,15 @@ Measured MeasureLoudness(const platform::PcmSound& pcm) {
   m.truePeakDb = 20 * std::log10(std::max(tp, 1e-12));
   m.samplePeakDb = 20 * std::log10(std::max(sp, 1e-12));
   return m;
+}
+
+double LevelFor(const Measured& m, soundgen::LevelBy by) {
+  switch (by) {
+    case soundgen::LevelBy::kMomentaryMax: return m.momentaryMax;
+    case soundgen::LevelBy::kIntegrated: return m.lufs;
+    case soundgen::LevelBy::kPeak: return m.samplePeakDb;
+  }
+  return m.lufs;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {

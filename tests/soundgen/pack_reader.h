@@ -17,7 +17,7 @@ std::string PackPath(const std::string& name);
 std::vector<std::string> GameFiles();
 
 // How the game uses a file, judged by its name.
-soundgen::Category CategoryOf(const std::string& name);
+soundgen::Role RoleOf(const std::string& name);
 bool IsLoop(const std::string& name);        // played looping: must join seamlessly
 bool IsPositional(const std::string& name);  // placed in 3D: must be mono
 bool MayBeLong(const std::string& name);     // music, loops and the long ambient cues
@@ -26,11 +26,15 @@ bool MayBeLong(const std::string& name);     // music, loops and the long ambien
 int BitsPerSample(const std::string& path);
 
 struct Measured {
-  double lufs;
+  double lufs;          // integrated
+  double momentaryMax;  // loudest 400 ms, LUFS
   double truePeakDb;
   double samplePeakDb;
 };
-// Integrated loudness; clips shorter than the shortest measure are measured
+// The level the plan sets for a role, in its own measure.
+double LevelFor(const Measured& m, soundgen::LevelBy by);
+
+// Integrated and momentary loudness; clips shorter than the shortest measure are measured
 // as the clip followed by silence up to that length.
 Measured MeasureLoudness(const platform::PcmSound& pcm);
 

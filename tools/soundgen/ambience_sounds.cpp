@@ -165,14 +165,15 @@ Sound Horse() {
   return Mono(R, s);
 }
 
-Sound DelimiterTick(int rate) {
-  // A very soft low tick at the start of a short pause.
-  Signal s(Samples(rate, 0.16), 0.0);
-  for (size_t i = 0; i < Samples(rate, 0.03); ++i) {
-    const double t = double(i) / rate;
+Sound DelimiterPause() {
+  // A very soft low tick, then silence: about 300 ms between two spoken
+  // coordinates, long enough to hear them as two numbers.
+  Signal s = Zeros(R, 0.3);
+  for (size_t i = 0; i < Samples(R, 0.03); ++i) {
+    const double t = double(i) / R;
     s[i] = std::sin(2 * kPi * 700 * t) * AttackDecay(t, 0.001, 0.005);
   }
-  return Mono(rate, s);
+  return Mono(R, s);
 }
 
 }  // namespace soundgen

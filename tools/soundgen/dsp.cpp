@@ -89,6 +89,35 @@ void Biquad::SetBandPass(double rate, double freq, double q) {
   a2_ = (1 - alpha) / a0;
 }
 
+Biquad Biquad::Peaking(double rate, double freq, double q, double gainDb) {
+  Biquad f;
+  freq = std::clamp(freq, 10.0, rate * 0.45);
+  const double a = std::pow(10.0, gainDb / 40.0);
+  const double w = 2 * kPi * freq / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  const double a0 = 1 + alpha / a;
+  f.b0_ = (1 + alpha * a) / a0;
+  f.b1_ = -2 * c / a0;
+  f.b2_ = (1 - alpha * a) / a0;
+  f.a1_ = -2 * c / a0;
+  f.a2_ = (1 - alpha / a) / a0;
+  return f;
+}
+
+Biquad Biquad::HighShelf(double rate, double freq, double gainDb) {
+  Biquad f;
+  freq = std::clamp(freq, 10.0, rate * 0.45);
+  const double a = std::pow(10.0, gainDb / 40.0);
+  const double w = 2 * kPi * freq / rate, c = std::cos(w), alpha = std::sin(w) / 2 * std::sqrt(2.0);
+  const double sa = 2 * std::sqrt(a) * alpha;
+  const double a0 = (a + 1) - (a - 1) * c + sa;
+  f.b0_ = a * ((a + 1) + (a - 1) * c + sa) / a0;
+  f.b1_ = -2 * a * ((a - 1) + (a + 1) * c) / a0;
+  f.b2_ = a * ((a + 1) + (a - 1) * c - sa) / a0;
+  f.a1_ = 2 * ((a - 1) - (a + 1) * c) / a0;
+  f.a2_ = ((a + 1) - (a - 1) * c - sa) / a0;
+  return f;
+}
+
 double Biquad::Process(double x) {
   const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
   x2_ = x1_;
@@ -156,6 +185,7 @@ double Peak(const Signal& s) {
 Signal Modal(int rate, double seconds, const std::vector<Mode>& modes, double attack) {
   Signal s(Samples(rate, seconds), 0.0);
   for (const Mode& m : modes) {
+    if (m.freq > kHighestShareOfRate * rate) continue;  // would only alias or hiss at the band's top
     const double w = 2 * kPi * m.freq / rate;
     // Sine by recurrence would drift differently per compiler; std::sin keeps it plain.
     for (size_t i = 0; i < s.size(); ++i) {
@@ -221,6 +251,40 @@ Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet
     out[i] = dry[i] * (1 - wet) + acc * wet * 2.0;
   }
   return out;
+}
+
+void BandLimit(Signal& s, bool circular) {
+  constexpr size_t kHalf = 150;
+  static const std::vector<double> kernel = [] {
+    std::vector<double> k(2 * kHalf + 1);
+    const double fc = kHighestShareOfRate;
+    double sum = 0;
+    for (size_t i = 0; i < k.size(); ++i) {
+      const double d = double(i) - double(kHalf);
+      const double sinc = d == 0 ? 2 * fc : std::sin(2 * kPi * fc * d) / (kPi * d);
+      const double x = double(i) / double(2 * kHalf);
+      k[i] = sinc * (0.42 - 0.5 * std::cos(2 * kPi * x) + 0.08 * std::cos(4 * kPi * x));  // Blackman
+      sum += k[i];
+    }
+    for (double& v : k) v /= sum;
+    return k;
+  }();
+  const size_t n = s.size();
+  if (n == 0) return;
+  // The signal with kHalf samples either side: its own other end for a loop, silence otherwise.
+  Signal padded(n + 2 * kHalf, 0.0);
+  std::copy(s.begin(), s.end(), padded.begin() + long(kHalf));
+  if (circular)
+    for (size_t i = 0; i < kHalf; ++i) {
+      padded[kHalf - 1 - i] = s[(n - 1 - i % n + n) % n];
+      padded[kHalf + n + i] = s[i % n];
+    }
+  for (size_t i = 0; i < n; ++i) {
+    const double* x = &padded[i];
+    double acc = 0;
+    for (size_t k = 0; k < kernel.size(); ++k) acc += kernel[k] * x[k];
+    s[i] = acc;
+  }
 }
 
 void FadeEnds(Signal& s, int rate, double inSeconds, double outSeconds) {

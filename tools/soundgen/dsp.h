@@ -11,7 +11,11 @@
 namespace soundgen {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kFxRate = 22050;  // effects, loops and game music
+// The pack's one rate, the mixer's: every file is written at it, so OpenAL
+// Soft plays the pack without resampling.
+constexpr int kFxRate = 44100;
+// Nothing is generated above this share of the rate (19.8 kHz at 44.1 kHz).
+constexpr double kHighestShareOfRate = 0.45;
 
 using Signal = std::vector<double>;  // one channel of samples, nominally in [-1, 1]
 
@@ -45,6 +49,8 @@ class Biquad {
   static Biquad LowPass(double rate, double freq, double q = 0.7071);
   static Biquad HighPass(double rate, double freq, double q = 0.7071);
   static Biquad BandPass(double rate, double freq, double q);  // 0 dB at the centre
+  static Biquad Peaking(double rate, double freq, double q, double gainDb);
+  static Biquad HighShelf(double rate, double freq, double gainDb);  // shelf slope 1
   void SetBandPass(double rate, double freq, double q);
   void SetLowPass(double rate, double freq, double q = 0.7071);
   double Process(double x);
@@ -90,6 +96,12 @@ Signal Modal(int rate, double seconds, const std::vector<Mode>& modes, double at
 // A Schroeder reverb (parallel combs, serial all-passes). `size` scales the
 // delay lengths, `decay` is the comb feedback, `wet` the mix of the tail.
 Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet, double damping = 0.3);
+
+// Removes everything above kHighestShareOfRate of the rate with a linear-phase
+// low-pass (a windowed sinc, over 70 dB down from 0.46 of the rate), so no
+// noise or partial reaches the top of the band; loops are filtered round
+// their circle.
+void BandLimit(Signal& s, bool circular);
 
 // Short linear fades at both ends so one-shots start and end on silence.
 void FadeEnds(Signal& s, int rate, double inSeconds, double outSeconds);

@@ -1,4 +1,4 @@
-// Leveling: measure with libebur128, scale to target, limit peaks, repeat.
+// Leveling: measure with libebur128, scale to the role's target, limit peaks, repeat.
 #include "levels.h"
 
 #include <ebur128.h>
@@ -64,15 +64,24 @@ void ScaleSound(Sound& sound, double gain) {
 Loudness Measure(const Sound& sound) {
   const unsigned channels = unsigned(sound.channels.size());
   ebur128_state* st = ebur128_init(channels, static_cast<unsigned long>(sound.rate),
-                                   EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_SAMPLE_PEAK);
+                                   EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_TRUE_PEAK |
+                                       EBUR128_MODE_SAMPLE_PEAK);
   if (!st) throw std::runtime_error("libebur128 could not start");
   const size_t n = sound.frames();
   const size_t measured = std::max(n, Samples(sound.rate, kShortestMeasureSeconds));
   std::vector<float> frames(measured * channels, 0.0f);
   for (size_t i = 0; i < n; ++i)
     for (unsigned c = 0; c < channels; ++c) frames[i * channels + c] = float(sound.channels[c][i]);
-  ebur128_add_frames_float(st, frames.data(), measured);
+  // Fed in 10 ms steps so the momentary window slides finely over the clip.
   Loudness out{};
+  out.momentaryMax = -HUGE_VAL;
+  const size_t step = size_t(sound.rate / 100);
+  for (size_t at = 0; at < measured; at += step) {
+    const size_t count = std::min(step, measured - at);
+    ebur128_add_frames_float(st, frames.data() + at * channels, count);
+    double m = -HUGE_VAL;
+    if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS) out.momentaryMax = std::max(out.momentaryMax, m);
+  }
   ebur128_loudness_global(st, &out.lufs);
   double tp = 0, sp = 0;
   for (unsigned c = 0; c < channels; ++c) {
@@ -88,32 +97,46 @@ Loudness Measure(const Sound& sound) {
   return out;
 }
 
-void Level(Sound& sound, Category category) {
+namespace {
+
+double Measured(const Loudness& l, LevelBy m) {
+  switch (m) {
+    case LevelBy::kMomentaryMax: return l.momentaryMax;
+    case LevelBy::kIntegrated: return l.lufs;
+    case LevelBy::kPeak: return l.samplePeakDb;
+  }
+  return l.lufs;
+}
+
+}  // namespace
+
+void Level(Sound& sound, Role role) {
   if (sound.frames() == 0) throw std::runtime_error("empty sound");
-  if (category == Category::kPause) {
+  const LevelTarget target = TargetOf(role);
+  if (target.by == LevelBy::kPeak) {
     double peak = 0;
     for (const Signal& ch : sound.channels) peak = std::max(peak, Peak(ch));
-    if (peak <= 0) throw std::runtime_error("silent pause tick");
-    ScaleSound(sound, DbToGain(kPausePeakDbfs) / peak);
+    if (peak <= 0) throw std::runtime_error("silent sound");
+    ScaleSound(sound, DbToGain(target.value) / peak);
     return;
   }
-  const double target = TargetLufs(category);
   // Quantising to 16 bits may lift a peak by half a step: keep a little room.
   double ceiling = DbToGain(kSamplePeakDbfs - 0.1);
   for (int attempt = 0; attempt < 80; ++attempt) {
     const Loudness now = Measure(sound);
-    if (!std::isfinite(now.lufs)) throw std::runtime_error("sound too quiet to measure");
-    const bool onTarget = std::fabs(now.lufs - target) < 0.1;
+    const double level = Measured(now, target.by);
+    if (!std::isfinite(level)) throw std::runtime_error("sound too quiet to measure");
+    const bool onTarget = std::fabs(level - target.value) < 0.1;
     const bool peaksOk = now.samplePeakDb <= kSamplePeakDbfs - 0.05 && now.truePeakDb <= kTruePeakDbtp - 0.05;
     if (onTarget && peaksOk) return;
     if (onTarget) ceiling *= DbToGain(-0.3);  // inter-sample peaks: limit lower
-    ScaleSound(sound, DbToGain(target - now.lufs));
+    ScaleSound(sound, DbToGain(target.value - level));
     Limit(sound, ceiling);
   }
   const Loudness last = Measure(sound);
-  throw std::runtime_error("cannot reach " + std::to_string(target) + " LUFS within the peak limits (at " +
-                           std::to_string(last.lufs) + " LUFS, true peak " + std::to_string(last.truePeakDb) +
-                           " dBTP)");
+  throw std::runtime_error("cannot reach " + std::to_string(target.value) + " LUFS within the peak limits (at " +
+                           std::to_string(Measured(last, target.by)) + " LUFS, true peak " +
+                           std::to_string(last.truePeakDb) + " dBTP)");
 }
 
 void RotateToQuietestJoin(Sound& sound) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include "levels.h"
 #include "pack.h"
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   for (const soundgen::PackEntry& entry : soundgen::PackEntries()) {
     try {
       soundgen::Sound sound = entry.make();
-      soundgen::Level(sound, entry.category);
+      if (sound.rate != soundgen::kFxRate) throw std::runtime_error("not at the pack's rate");
+      for (soundgen::Signal& channel : sound.channels) soundgen::BandLimit(channel, sound.loop);
+      soundgen::Level(sound, entry.role);
       if (sound.loop) soundgen::RotateToQuietestJoin(sound);
       const std::filesystem::path path = root / entry.path;
       std::filesystem::create_directories(path.parent_path());

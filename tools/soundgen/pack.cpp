@@ -20,52 +20,49 @@ std::string Two(int n) { return "0" + std::to_string(n); }
 const std::vector<PackEntry>& PackEntries() {
   static const std::vector<PackEntry> entries = [] {
     std::vector<PackEntry> e;
-    auto fx = [&](const std::string& name, std::function<Sound()> make) {
-      e.push_back({"sounds/" + name + ".wav", Category::kEffect, std::move(make)});
-    };
-    auto loop = [&](const std::string& name, std::function<Sound()> make) {
-      e.push_back({"sounds/" + name + ".wav", Category::kLoop, std::move(make)});
+    auto fx = [&](const std::string& name, Role role, std::function<Sound()> make) {
+      e.push_back({"sounds/" + name + ".wav", role, std::move(make)});
     };
     auto say = [&](const std::string& path, const std::string& text) {
-      e.push_back({path, Category::kSpeech, [text] { return Speak(text); }});
+      e.push_back({path, Role::kSpeech, [text] { return Speak(text); }});
     };
 
-    // Positional and plain effects.
-    loop("locator", LocatorPulse);
-    loop("ammobox", AmmoBoxHum);
-    loop("rainloop", RainLoop);
-    loop("zwalk", ZombieWalk);
+    // Positional and plain effects (the loops among them are marked by their makers).
+    fx("locator", Role::kBeacon, LocatorPulse);
+    fx("ammobox", Role::kBeacon, AmmoBoxHum);
+    fx("rainloop", Role::kAmbience, RainLoop);
+    fx("zwalk", Role::kCreature, ZombieWalk);
     for (int i = 0; i < 4; ++i) {
-      fx("walk" + Two(i + 1), [i] { return Walk(i); });
-      fx("mud" + Two(i + 1), [i] { return Mud(i); });
-      fx("howl" + Two(i + 1), [i] { return ZombieHowl(i); });
+      fx("walk" + Two(i + 1), Role::kFootstep, [i] { return Walk(i); });
+      fx("mud" + Two(i + 1), Role::kFootstep, [i] { return Mud(i); });
+      fx("howl" + Two(i + 1), Role::kCreature, [i] { return ZombieHowl(i); });
     }
     for (int i = 0; i < 3; ++i) {
-      fx("thunder" + Two(i + 1), [i] { return Thunder(i); });
-      fx("shotgun_shell" + std::to_string(i + 1), [i] { return ShotgunShell(i); });
+      fx("thunder" + Two(i + 1), Role::kThunder, [i] { return Thunder(i); });
+      fx("shotgun_shell" + std::to_string(i + 1), Role::kPlayerCue, [i] { return ShotgunShell(i); });
     }
     for (int i = 0; i < 2; ++i) {
-      fx("Zombie_hit" + Two(i + 1), [i] { return ZombieHit(i); });
-      fx("vocal" + Two(i + 1), [i] { return ZombieVocal(i); });
-      fx("boss_injured" + Two(i + 1), [i] { return BossInjured(i); });
+      fx("Zombie_hit" + Two(i + 1), Role::kCreature, [i] { return ZombieHit(i); });
+      fx("vocal" + Two(i + 1), Role::kCreature, [i] { return ZombieVocal(i); });
+      fx("boss_injured" + Two(i + 1), Role::kCreature, [i] { return BossInjured(i); });
     }
-    fx("shotgun_fire", ShotgunFire);
-    fx("respawn", Respawn);
-    fx("horseq", Horse);
-    fx("voices", Voices);
-    fx("Zombie_death", ZombieDeath);
-    fx("mon_attack", BossAttack);
-    fx("mon_appear", BossAppear);
-    fx("mon_disappear", BossDisappear);
-    fx("boss_death", BossDeath);
-    fx("get_ammo", GetAmmo);
-    fx("reload_ammo", ReloadAmmo);
-    fx("turn180", Turn180);
-    fx("shotgun_empty", ShotgunEmpty);
-    fx("hitside", HitSide);
-    fx("hurt", Hurt);
-    fx("player_hit", PlayerHit);
-    fx("player_death", PlayerDeath);
+    fx("shotgun_fire", Role::kWeapon, ShotgunFire);
+    fx("respawn", Role::kPlayerCue, Respawn);
+    fx("horseq", Role::kAmbience, Horse);
+    fx("voices", Role::kAmbience, Voices);
+    fx("Zombie_death", Role::kCreature, ZombieDeath);
+    fx("mon_attack", Role::kCreature, BossAttack);
+    fx("mon_appear", Role::kCreature, BossAppear);
+    fx("mon_disappear", Role::kCreature, BossDisappear);
+    fx("boss_death", Role::kCreature, BossDeath);
+    fx("get_ammo", Role::kPlayerCue, GetAmmo);
+    fx("reload_ammo", Role::kPlayerCue, ReloadAmmo);
+    fx("turn180", Role::kPlayerCue, Turn180);
+    fx("shotgun_empty", Role::kPlayerCue, ShotgunEmpty);
+    fx("hitside", Role::kPlayerCue, HitSide);
+    fx("hurt", Role::kPlayerCue, Hurt);
+    fx("player_hit", Role::kPlayerCue, PlayerHit);
+    fx("player_death", Role::kPlayerCue, PlayerDeath);
 
     // Spoken cues.
     say("sounds/no_ammo.wav", "No ammo.");
@@ -81,7 +78,7 @@ const std::vector<PackEntry>& PackEntries() {
     for (int i = 1; i <= 19; ++i) say(digits + std::to_string(i) + ".wav", std::string(kNumberWords[i]) + ".");
     for (int t = 2; t <= 9; ++t) say(digits + std::to_string(t) + "0.wav", std::string(kTensWords[t]) + ".");
     for (const char* w : {"hundred", "thousand", "million", "zero"}) say(digits + w + ".wav", std::string(w) + ".");
-    e.push_back({digits + "delimiter.wav", Category::kPause, [] { return DelimiterTick(16000); }});
+    e.push_back({digits + "delimiter.wav", Role::kPause, DelimiterPause});
 
     // The menu.
     say("menu/mnuStartDemo.wav", "Start demo.");
@@ -90,9 +87,9 @@ const std::vector<PackEntry>& PackEntries() {
     say("menu/mnuGameOver.wav", "Game over.");
 
     // Music.
-    e.push_back({"music/ambience.wav", Category::kMusic, AmbienceMusic});
-    e.push_back({"music/action.wav", Category::kMusic, ActionMusic});
-    e.push_back({"music/menu.wav", Category::kMusic, MenuMusic});
+    e.push_back({"music/ambience.wav", Role::kMusic, AmbienceMusic});
+    e.push_back({"music/action.wav", Role::kMusic, ActionMusic});
+    e.push_back({"music/menu.wav", Role::kMusic, MenuMusic});
     return e;
   }();
   return entries;

@@ -1,4 +1,5 @@
-// The default pack: every file the game reads, what makes it and its level.
+// The default pack: every file the game reads, what makes it and the role
+// that sets its level.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,7 @@ namespace soundgen {
 
 struct PackEntry {
   std::string path;  // relative to the pack folder, e.g. "sounds/walk01.wav"
-  Category category;
+  Role role;
   std::function<Sound()> make;
 };
 

@@ -1,6 +1,6 @@
 // Every synthesised recording of the pack, one function each. `index` picks a
 // variant of a family (walk01..walk04 are Walk(0..3)). All return a Sound at
-// kFxRate unless noted; levels are set afterwards, so only shape matters here.
+// kFxRate; levels are set afterwards, so only shape matters here.
 #pragma once
 
 #include "dsp.h"
@@ -35,7 +35,7 @@ Sound RainLoop();
 Sound Thunder(int index);  // 0..2
 Sound Voices();
 Sound Horse();
-Sound DelimiterTick(int rate);
+Sound DelimiterPause();  // the pause between spoken coordinates
 
 // The zombie (zombie_sounds.cpp).
 Sound ZombieWalk();

@@ -1,7 +1,9 @@
-// Flite, used as a library: one voice registered once, one wave per text.
+// Flite, used as a library: one voice registered once, one wave per text,
+// brought to the pack's rate by libsamplerate and given more presence.
 #include "speech.h"
 
 #include <flite/flite.h>
+#include <samplerate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,31 @@ Signal Trim(const Signal& s, int rate) {
   return out;
 }
 
+// Flite's 16 kHz to the pack's rate with libsamplerate's best sinc converter.
+Signal Resample(const Signal& s, int from, int to) {
+  std::vector<float> in(s.begin(), s.end());
+  const double ratio = double(to) / double(from);
+  std::vector<float> out(size_t(std::ceil(double(in.size()) * ratio)) + 16, 0.0f);
+  SRC_DATA data{};
+  data.data_in = in.data();
+  data.input_frames = long(in.size());
+  data.data_out = out.data();
+  data.output_frames = long(out.size());
+  data.src_ratio = ratio;
+  data.end_of_input = 1;
+  if (const int err = src_simple(&data, SRC_SINC_BEST_QUALITY, 1))
+    throw std::runtime_error(std::string("libsamplerate: ") + src_strerror(err));
+  return Signal(out.begin(), out.begin() + data.output_frames_gen);
+}
+
+// Presence: the consonants and the upper formants, where rain and shots are
+// least able to cover the words, lifted over the vowels' low body.
+void LiftPresence(Signal& s, int rate) {
+  FilterInPlace(s, Biquad::Peaking(rate, 3000, 0.8, 7.0));
+  FilterInPlace(s, Biquad::HighShelf(rate, 4500, 3.0));
+  FilterInPlace(s, Biquad::Peaking(rate, 250, 0.9, -3.0));  // less boom under the vowels
+}
+
 }  // namespace
 
 Sound Speak(const std::string& text) {
@@ -66,10 +93,13 @@ Sound Speak(const std::string& text) {
   for (size_t i = 0; i < s.size(); ++i) s[i] = wave->samples[i] / 32768.0;
   delete_wave(wave);
   FilterInPlace(s, Biquad::HighPass(rate, 70));  // no rumble or offset under the words
-  Signal trimmed = Trim(s, rate);
+  const Signal trimmed = Trim(s, rate);
   if (trimmed.size() < Samples(rate, 0.08))
     throw std::runtime_error("Flite's speech for \"" + text + "\" is empty after trimming");
-  return Mono(rate, trimmed);
+  Signal out = Resample(trimmed, rate, kFxRate);
+  LiftPresence(out, kFxRate);
+  FadeEnds(out, kFxRate, 0.002, 0.003);
+  return Mono(kFxRate, out);
 }
 
 }  // namespace soundgen
