@@ -40,7 +40,8 @@ class Game:
         with open(conf, "w") as f:
             f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
         self.x = XServer()
-        env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf)
+        # XDG_CONFIG_HOME: no settings file of the machine's player applies.
+        env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder)
         env.pop("SDL_VIDEODRIVER", None)
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         self._stderr = open(self.stderr_path, "w")

@@ -8,6 +8,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
+
 #include "platform/error.h"
 #include "platform/openal/al_context.h"
 #include "platform/openal/openal_sound_device.h"
@@ -15,16 +17,25 @@
 using platform::openal::AlContext;
 using platform::openal::OpenALSoundDevice;
 
-std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice() {
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device)
-    throw platform::Error(platform::kErrNoDriver, "OpenAL", "No sound output device was found");
+std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice() { return OpenOpenALDevice({}); }
 
-  // OpenAL Soft's automatic mode often misses headphones, so ask outright.
+std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice& choice) {
+  const bool named = !choice.deviceName.empty();
+  ALCdevice* device = alcOpenDevice(named ? choice.deviceName.c_str() : nullptr);
+  if (!device) {
+    if (named)
+      throw platform::Error(platform::kErrNoDriver, "OpenAL",
+                            "The sound output device \"" + choice.deviceName +
+                                "\" was not found (quillmarsh --list-devices lists them)");
+    throw platform::Error(platform::kErrNoDriver, "OpenAL", "No sound output device was found");
+  }
+
+  // OpenAL Soft's automatic mode often misses headphones, so ask outright;
+  // for speakers, refuse it outright too.
   ALCcontext* context = nullptr;
   if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) {
-    const ALCint withHrtf[] = {ALC_HRTF_SOFT, ALC_TRUE, 0};
-    context = alcCreateContext(device, withHrtf);
+    const ALCint hrtf[] = {ALC_HRTF_SOFT, choice.hrtf ? ALC_TRUE : ALC_FALSE, 0};
+    context = alcCreateContext(device, hrtf);
   }
   if (!context) context = alcCreateContext(device, nullptr);
   if (!context) {
@@ -32,6 +43,24 @@ std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice() {
     throw platform::Error(platform::kErrNoDriver, "OpenAL", "The sound output device could not be started");
   }
   return std::make_unique<OpenALSoundDevice>(AlContext::Adopt(device, context, false));
+}
+
+std::vector<std::string> ListOpenALDevices() {
+  // A list of names, each ended by a NUL, the list by a second NUL.
+  auto names = [](const ALCchar* list) {
+    std::vector<std::string> out;
+    for (const ALCchar* p = list; p && *p; p += out.back().size() + 1) out.emplace_back(p);
+    return out;
+  };
+  const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT");
+  std::vector<std::string> devices =
+      names(alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER));
+  const ALCchar* fallback = alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER
+                                                      : ALC_DEFAULT_DEVICE_SPECIFIER);
+  const std::string first = fallback ? fallback : "";
+  for (size_t i = 1; i < devices.size(); ++i)
+    if (devices[i] == first) std::rotate(devices.begin(), devices.begin() + long(i), devices.begin() + long(i) + 1);
+  return devices;
 }
 
 void ShutdownOpenAL() { AlContext::CloseAll(); }

@@ -5,12 +5,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sound.h"
 
 // Opens the default output with HRTF requested; throws platform::Error
 // (kErrNoDriver) when there is none.
 std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice();
+
+// The player's output choice: a device by name (empty: the default one) and
+// HRTF on (headphones) or off (speakers).
+struct OpenALOutputChoice {
+  std::string deviceName;
+  bool hrtf = true;
+};
+std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice& choice);
+
+// The names of the output devices OpenAL offers, the default one first.
+std::vector<std::string> ListOpenALDevices();
 
 // Destroys every OpenAL context and closes every device still open, so the
 // wave backend writes its file's final sizes. Buffers that outlive it fall

@@ -1,0 +1,134 @@
+// The player's comforts, as a platform laid over the real one: arrow-key
+// turning and Space fed to the game as mouse items, master and music volume
+// on top of every volume the game sets, pause (clock frozen, sounds held),
+// another sound pack's folder and the chosen output device. The game sees
+// only the platform interface, so none of it changes a game rule.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Key codes the comforts read (the game's key-code numbering).
+inline constexpr int kKeyP = 0x19;
+inline constexpr int kKeyMinus = 0x0C;
+inline constexpr int kKeyEquals = 0x0D;
+inline constexpr int kKeyPageUp = 0xC9;
+inline constexpr int kKeyPageDown = 0xD1;
+inline constexpr int kKeyLeft = 0xCB;
+inline constexpr int kKeyRight = 0xCD;
+inline constexpr int kKeySpace = 0x39;
+inline constexpr int kKeyLeftShift = 0x2A;
+inline constexpr int kKeyRightShift = 0x36;
+inline constexpr int kKeyEscape = 0x01;
+
+// Turning rates of the arrow keys, degrees a second; a mouse count is 0.25°.
+inline constexpr double kArrowTurnDegreesPerSecond = 120.0;
+inline constexpr double kFineTurnDegreesPerSecond = 30.0;
+inline constexpr double kDegreesPerCount = 0.25;
+
+inline constexpr int32_t kVolumeStepHundredths = 300;  // 3 dB
+inline constexpr int kSilentVolumeStep = 16;           // one step below -45 dB
+inline constexpr int32_t kSilentHundredths = -10000;
+
+struct ComfortSettings {
+  // Opens the sound device (the chosen output); empty: the inner platform's.
+  std::function<std::unique_ptr<SoundDevice>()> openSoundDevice;
+  std::string packFolder;  // empty: the inner platform's folder
+  int masterStep = 0;      // 3 dB steps below full, up to kSilentVolumeStep
+  int musicStep = 0;
+  // The file of the tick a volume step plays; empty or failing: no tick.
+  std::function<std::string()> tickFile;
+};
+
+class ComfortBuffer;
+class ComfortMouse;
+
+class ComfortPlatform : public Platform {
+ public:
+  ComfortPlatform(Platform& inner, ComfortSettings settings);
+  ~ComfortPlatform() override;
+  ComfortPlatform(const ComfortPlatform&) = delete;
+  ComfortPlatform& operator=(const ComfortPlatform&) = delete;
+
+  std::unique_ptr<SoundDevice> CreateSoundDevice() override;
+  std::unique_ptr<InputService> CreateInputService() override;
+  int32_t CreateEvent(EventReceiver receiver) override;
+  Window& CreateMainWindow(const WindowLayout& layout) override { return inner_.CreateMainWindow(layout); }
+  void DoEvents() override;
+  void MessageBox(const std::string& caption, const std::string& text) override {
+    inner_.MessageBox(caption, text);
+  }
+  [[noreturn]] void EndProgram(int status) override {
+    inner_.EndProgram(status);
+    std::abort();  // not reached: the inner platform's EndProgram does not return
+  }
+  uint32_t TickCount() override;
+  double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
+  std::string ExecutableFolder() override;
+
+  bool paused() const { return paused_; }
+  int masterStep() const { return masterStep_; }
+  int musicStep() const { return musicStep_; }
+  // What a buffer's volume becomes on the device: the game's value, lowered
+  // by the master volume and, for music, by the music volume.
+  int32_t Scaled(int32_t gameVolume, bool music) const;
+
+  // Called by the wrapped devices.
+  void Register(ComfortBuffer* buffer) { buffers_.insert(buffer); }
+  void Unregister(ComfortBuffer* buffer) { buffers_.erase(buffer); }
+  void SetMouse(ComfortMouse* mouse) { mouse_ = mouse; }
+  void ForgetMouse(ComfortMouse* mouse) {
+    if (mouse_ == mouse) mouse_ = nullptr;
+  }
+  void SetSoundDevice(SoundDevice* device) { device_ = device; }
+  // False once this platform is gone: objects the game keeps in its globals
+  // may outlive it, and then only pass their calls on.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  void ForgetSoundDevice(SoundDevice* device);
+
+ private:
+  bool ReadKeys();  // false when the keyboard cannot be read
+  bool Down(int key) const { return (keys_[key] & 0x80) != 0; }
+  bool Pressed(int key) const { return Down(key) && (previous_[key] & 0x80) == 0; }
+  bool Released(int key) const { return !Down(key) && (previous_[key] & 0x80) != 0; }
+  void Pause();
+  void Turn();
+  void StepVolume(int& step, int change, bool music);
+  void Reapply();
+  void PlayTick(bool music);
+  void SignalMouse();
+
+  Platform& inner_;
+  ComfortSettings settings_;
+  int masterStep_;
+  int musicStep_;
+
+  std::unique_ptr<InputService> keyService_;
+  std::unique_ptr<InputDevice> keyboard_;
+  uint8_t keys_[256] = {};
+  uint8_t previous_[256] = {};
+
+  std::set<ComfortBuffer*> buffers_;
+  SoundDevice* device_ = nullptr;  // the inner device of the game's newest sound device
+  std::unique_ptr<SoundBuffer> tick_;
+
+  ComfortMouse* mouse_ = nullptr;
+  std::map<int32_t, EventReceiver> receivers_;
+
+  bool paused_ = false;
+  uint32_t frozenMs_ = 0;  // time spent paused, which the game's clock never saw
+  bool turning_ = false;
+  uint32_t lastTurnTick_ = 0;
+  double turnCarry_ = 0.0;  // counts not yet sent
+};
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+// The option table, the settings file reader, the command-line reader and the
+// help text made from the table.
+#include "shell/options.h"
+
+#include "platform/comfort_platform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef QUILLMARSH_VERSION
+#define QUILLMARSH_VERSION "unknown"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Setter = std::function<std::string(Options&, const std::string&, const std::string&)>;
+
+Setter Switch(bool Options::*field) {
+  return [field](Options& o, const std::string&, const std::string&) {
+    o.*field = true;
+    return std::string();
+  };
+}
+
+Setter OnOff(bool Options::*field) {
+  return [field](Options& o, const std::string& text, const std::string&) {
+    if (text == "on") o.*field = true;
+    else if (text == "off") o.*field = false;
+    else return std::string("on or off");
+    return std::string();
+  };
+}
+
+Setter Text(std::string Options::*field) {
+  return [field](Options& o, const std::string& text, const std::string&) {
+    if (text.empty()) return std::string("a name that is not empty");
+    o.*field = text;
+    return std::string();
+  };
+}
+
+Setter Folder(std::string Options::*field) {
+  return [field](Options& o, const std::string& text, const std::string& base) {
+    if (text.empty()) return std::string("a folder");
+    std::error_code ec;
+    fs::path path(text);
+    if (path.is_relative()) path = fs::path(base) / path;
+    path = fs::weakly_canonical(path, ec);
+    if (ec || !fs::is_directory(path, ec)) return std::string("an existing folder");
+    o.*field = path.string();
+    return std::string();
+  };
+}
+
+// "0", "-3", ... "-45" (dB) or "off".
+Setter Volume(int Options::*field) {
+  return [field](Options& o, const std::string& text, const std::string&) {
+    const std::string valid = "0, -3, -6 ... -45 (dB) or off";
+    if (text == "off") {
+      o.*field = platform::kSilentVolumeStep;
+      return std::string();
+    }
+    char* end = nullptr;
+    const long db = std::strtol(text.c_str(), &end, 10);
+    const long step = platform::kVolumeStepHundredths / 100;
+    if (text.empty() || *end != '\0' || db > 0 || db % step != 0 ||
+        -db / step >= platform::kSilentVolumeStep)
+      return valid;
+    o.*field = int(-db / step);
+    return std::string();
+  };
+}
+
+const OptionSpec* Find(const std::string& name) {
+  for (const OptionSpec& spec : OptionTable())
+    if (name == spec.name) return &spec;
+  return nullptr;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Names(bool settingsFile) {
+  std::string names;
+  for (const OptionSpec& spec : OptionTable()) {
+    if (settingsFile && !spec.inSettingsFile) continue;
+    if (!names.empty()) names += ", ";
+    names += settingsFile ? spec.name : std::string("--") + spec.name;
+  }
+  return names;
+}
+
+void Apply(Options& options, const OptionSpec& spec, const std::string& text,
+           const std::string& base, const std::string& where) {
+  const std::string wanted = spec.set(options, text, base);
+  if (!wanted.empty())
+    throw OptionError{"quillmarsh: " + where + " wants " + wanted + ", not " + Quoted(text)};
+}
+
+std::string Trim(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const size_t last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+void ReadSettingsFile(Options& options, const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) return;
+  std::ifstream in(path);
+  if (!in || fs::is_directory(path, ec))
+    throw OptionError{"quillmarsh: cannot read the settings file " + path};
+  const std::string base = fs::path(path).parent_path().string();
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string where = path + " line " + std::to_string(number);
+    const std::string content = Trim(line.substr(0, line.find('#')));
+    if (content.empty()) continue;
+    const size_t equals = content.find('=');
+    if (equals == std::string::npos)
+      throw OptionError{"quillmarsh: " + where + ": " + Quoted(content) +
+                        " is not \"setting = value\""};
+    const std::string name = Trim(content.substr(0, equals));
+    const std::string value = Trim(content.substr(equals + 1));
+    const OptionSpec* spec = Find(name);
+    if (!spec || !spec->inSettingsFile)
+      throw OptionError{"quillmarsh: " + where + ": unknown setting " + Quoted(name) +
+                        "; the settings are " + Names(true)};
+    if (!spec->value) {
+      if (value != "yes")
+        throw OptionError{"quillmarsh: " + where + ": " + name + " wants yes, not " + Quoted(value)};
+    }
+    Apply(options, *spec, value, base, where + ": " + name);
+  }
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"hrtf", "on|off", "3D sound for headphones (on, the default) or plain stereo for speakers (off)",
+       true, OnOff(&Options::hrtf)},
+      {"device", "NAME", "play through this output device (see --list-devices)", true,
+       Text(&Options::device)},
+      {"list-devices", nullptr, "list the output devices and exit", false, Switch(&Options::listDevices)},
+      {"pack", "DIR", "play with the sound pack in DIR (holding sounds/, music/ and menu/)", true,
+       Folder(&Options::pack)},
+      {"master-volume", "DB", "start with every sound this many dB below full: 0, -3 ... -45, or off",
+       true, Volume(&Options::masterVolume)},
+      {"music-volume", "DB", "start with the music this many dB lower still: 0, -3 ... -45, or off",
+       true, Volume(&Options::musicVolume)},
+      {"help", nullptr, "show this help and exit", false, Switch(&Options::help)},
+      {"version", nullptr, "show the version and exit", false, Switch(&Options::version)},
+  };
+  return table;
+}
+
+std::string SettingsFilePath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (xdg && *xdg) {
+    folder = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    folder = std::string(home) + "/.config";
+  }
+  return folder + "/quillmarsh/quillmarsh.conf";
+}
+
+Options ReadOptions(int argc, const char* const* argv, const std::string& settingsPath) {
+  Options options;
+  ReadSettingsFile(options, settingsPath);
+  const std::string here = fs::current_path().string();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string name = arg, value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      name = arg.substr(2);
+      if (const size_t eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    const OptionSpec* spec = arg.rfind("--", 0) == 0 ? Find(name) : nullptr;
+    if (!spec)
+      throw OptionError{"quillmarsh: unknown option " + Quoted(arg) + "; the options are " +
+                        Names(false) + " (see --help)"};
+    const std::string where = std::string("--") + spec->name;
+    if (!spec->value) {
+      if (inlineValue) throw OptionError{"quillmarsh: " + where + " takes no value"};
+    } else if (!inlineValue) {
+      if (i + 1 >= argc)
+        throw OptionError{"quillmarsh: " + where + " wants a value: " + spec->value};
+      value = argv[++i];
+    }
+    Apply(options, *spec, value, here, where);
+  }
+  return options;
+}
+
+std::string HelpText() {
+  std::ostringstream out;
+  out << "Usage: quillmarsh [OPTION]...\n"
+         "An audio-only action game: put on headphones.\n\nOptions:\n";
+  for (const OptionSpec& spec : OptionTable()) {
+    std::string left = std::string("  --") + spec.name;
+    if (spec.value) left += std::string(" ") + spec.value;
+    if (left.size() < 24) left.resize(24, ' ');
+    else left += "\n" + std::string(24, ' ');
+    out << left << spec.help << "\n";
+  }
+  out << "\nThe same settings may be written, one \"name = value\" a line (# starts a\n"
+         "comment), in $XDG_CONFIG_HOME/quillmarsh/quillmarsh.conf (~/.config when\n"
+         "XDG_CONFIG_HOME is unset); the game reads it and never writes it, and the\n"
+         "command line wins. The settings: "
+      << Names(true) << ".\nA relative pack folder there is taken from the file's folder.\n"
+      << "\nKeys besides the game's own (see README.md):\n"
+         "  Left / Right     turn, 120 degrees a second; with Shift 30, for fine aim\n"
+         "  Space            fire, as the left button does\n"
+         "  - / =            all sounds 3 dB quieter / louder\n"
+         "  Page Down / Up   the music 3 dB quieter / louder\n"
+         "  P                pause and resume; Escape while paused resumes and acts\n";
+  return out.str();
+}
+
+std::string VersionText() { return std::string("quillmarsh ") + QUILLMARSH_VERSION + "\n"; }
