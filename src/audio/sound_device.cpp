@@ -50,8 +50,9 @@ void InitSound() {
   SoundDevice->SetSpeakerConfig(platform::kSpeakerSurround);
 
   FacingVector = Vec3f{0, -1, 0};  // north
-  // The first orientation's top points down; the first mouse turn replaces it.
-  Listener->SetOrientation(0, -1, 0, 0, 0, -1);
+  // Top up, as every later orientation: a downward top would mirror left
+  // and right until the first mouse turn.
+  UpdateListenerOrientation();
   MusicTrack = 0;  // the ambience
   LoadSounds();
 }

@@ -79,6 +79,7 @@ void Pass() {
   UpdateAmbience();
 
   if (Pressed(kKeyC)) {
+    StandStill();  // the spoken position holds the loop, and with it the walk
     DuckMusic();
     SpeakPosition();
     RestoreMusicVolume();
@@ -100,6 +101,7 @@ void Pass() {
   } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
     WalkBackward();
   }
+  UpdateListenerVelocity();  // after the walk, so a held key never blips to zero
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ void SetUpBossLevel() {
   PlayerX = kStartCell;
   PlayerY = kStartCell;
   PlayerAngle = kStartFacing;
-  PlacePlayer();
+  PlacePlayerAnew();
 
   MusicTrack = 0;  // the boss level has rain but no music
   StartLooping(RainLoopSound.Buffer.get());

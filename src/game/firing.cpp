@@ -57,6 +57,7 @@ ShotJudgement JudgeShot(float bearing, float facing, int16_t tolerance) {
 }
 
 void FireWeapon() {
+  if (PlayerDown != kFalse) return;
   if (ShellsLoaded <= 0) {
     PlaySound("sounds/shotgun_empty.wav", 0);
     return;
@@ -73,6 +74,9 @@ void FireWeapon() {
 
   float targetX, targetY;
   if (LevelKind == kZombieLevel) {
+    // A dead zombie cannot be killed again, nor one of the level before that
+    // the record still holds during the opening prompts: such shots miss.
+    if (Zombie.State == 1 || ZombieSpawned == kFalse) return;
     targetX = Zombie.X, targetY = Zombie.Y;  // even one that is not moving yet
   } else if (LevelKind == kBossLevel) {
     targetX = Boss.X, targetY = Boss.Y;

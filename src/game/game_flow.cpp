@@ -16,7 +16,10 @@
 #include "shell/game_state.h"
 #include "shell/start_up.h"
 #include "shell/status_window.h"
+#include "zombie/zombie.h"
 #include "zombie/zombie_level.h"
+
+Flag PlayerDown = kFalse;
 
 namespace {
 
@@ -29,6 +32,14 @@ constexpr int32_t kFirstThunderMinMs = 3000;
 constexpr int32_t kFirstThunderMaxMs = 15000;
 
 constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
+
+// PlayerDown for as long as a death prompt plays, whatever way it is left.
+struct DownWhileDying {
+  DownWhileDying() { PlayerDown = kTrue; }
+  ~DownWhileDying() { PlayerDown = kFalse; }
+  DownWhileDying(const DownWhileDying&) = delete;
+  DownWhileDying& operator=(const DownWhileDying&) = delete;
+};
 
 }  // namespace
 
@@ -69,13 +80,14 @@ void GenerateMap() {
 }
 
 void SetUpZombieLevel() {
+  ZombieSpawned = kFalse;  // the record's zombie belongs to the level before
   if (LevelNumber > kLastLevel) ResetLevelNumber();
   for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
 
   PlayerX = 25.0f;
   PlayerY = 25.0f;
   PlayerAngle = 270.0f;
-  PlacePlayer();
+  PlacePlayerAnew();  // "facing north" is what the player hears, too
 
   for (AmmoBox& box : AmmoBoxes) box.BeaconSound.Buffer->Play(platform::kPlayLooping);
   MusicSounds[MusicTrack].Buffer->Play(platform::kPlayLooping);
@@ -101,13 +113,19 @@ void PlayerHit(int16_t damage) {
     frmQuillmarsh::SetText(frmQuillmarsh::txtHealth, int32_t(PlayerHealth));
     return;
   }
+  StandStill();  // the death prompts hold the loop: nobody walks on
   if (PlayerLives > 0) {
     --PlayerLives;
-    PlaySound("sounds/player_death.wav", 1);
+    {
+      const DownWhileDying down;
+      PlaySound("sounds/player_death.wav", 1);
+    }
     RespawnPlayer();
     return;
   }
-  // Game over. Health and its figure keep their last value.
+  // Game over. Health and its figure keep their last value. A click now
+  // must not win the level and cancel the end.
+  const DownWhileDying down;
   PlaySound("sounds/player_death.wav", 1);
   PlaySound("menu/mnuGameOver.wav", 1);
   StopAllSounds();
@@ -122,10 +140,11 @@ void RespawnPlayer() {
   PlayerHealth = 100;
   frmQuillmarsh::SetText(frmQuillmarsh::txtHealth, "100");
   PlayerAngle = RandomInRange(0, 359);
-  PlaceMusic(PlayerAngle);
+  // The ears, the radar, the music and the locator come along at once: shots
+  // are judged from the new spot, so everything is heard from there too.
+  PlacePlayerAnew();
   // The beacon goes quiet with its flag, so a later E starts it afresh.
   LocatorOn = kFalse;
   StopSound(LocatorSound);
-  // The listener and the radar follow the new position at the next step.
   PlaySound("sounds/respawn.wav", 1);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/game_state.h"
+
 // A fresh player and map, level 1, then the zombie level.
 [[noreturn]] void NewGame();
 // Runs the level LevelKind names: a transition to the level place.
@@ -18,4 +20,6 @@ void ResetLevelNumber();
 // Takes `damage` health; a fatal hit costs a life and respawns, or, with no
 // spare life, ends the game and returns to the menu.
 void PlayerHit(int16_t damage);
+// True while the death prompts of a fatal hit play: the dead do not shoot.
+extern Flag PlayerDown;
 void RespawnPlayer();

@@ -9,6 +9,7 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
 #include "game/helpers.h"
+#include "input/mouse_handler.h"
 #include "platform/platform.h"
 #include "shell/status_window.h"
 
@@ -25,6 +26,16 @@ constexpr int32_t kStepPaceMs = 150;
 constexpr int32_t kFootstepPaceMs = 400;
 constexpr uint8_t kSurfaceGround = 0;
 constexpr uint8_t kSurfaceMud = 1;
+// The listener walks at half a cell per paced step, in sound-space units
+// (3 per cell) per second: 10 units/s.
+constexpr float kWalkSpeed = kStepCells * 3.0f / (kStepPaceMs / 1000.0f);
+
+// Whether the listener's velocity is that of a walk (else it is zero).
+bool listenerWalking = false;
+
+void SetListenerVelocity(float x, float y) {
+  if (Listener) Listener->SetVelocity(x, y, 0);
+}
 
 // The cell a position falls in, halves going to the even neighbour. Anything
 // off the field counts as wall.
@@ -67,7 +78,8 @@ void Walk(float direction, Flag& bumped) {
 
   const float targetX = PlayerX + direction * kStepCells * FacingVector.x;
   const float targetY = PlayerY + direction * kStepCells * FacingVector.y;
-  if (CellAt(targetX, targetY) != CellWall) {
+  const bool free = CellAt(targetX, targetY) != CellWall;
+  if (free) {
     PlayerX = targetX;
     PlayerY = targetY;
     bumped = kFalse;
@@ -77,7 +89,15 @@ void Walk(float direction, Flag& bumped) {
   }
 
   PlayerLastStepTick = AsTick(TickNow());  // a blocked attempt paces like a step
-  if (Listener) Listener->SetVelocity(5, 5, -1);
+  // The ears move as the player does, so Doppler tells only of real motion;
+  // pushing against the wall goes nowhere.
+  if (free) {
+    SetListenerVelocity(direction * kWalkSpeed * FacingVector.x,
+                        direction * kWalkSpeed * FacingVector.y);
+    listenerWalking = true;
+  } else {
+    StandStill();
+  }
   PlacePlayer();
 }
 
@@ -85,6 +105,22 @@ void Walk(float direction, Flag& bumped) {
 
 void WalkForward() { Walk(+1.0f, WallBumpedForward); }
 void WalkBackward() { Walk(-1.0f, WallBumpedBackward); }
+
+void StandStill() {
+  if (!listenerWalking) return;
+  SetListenerVelocity(0, 0);
+  listenerWalking = false;
+}
+
+void UpdateListenerVelocity() {
+  if (listenerWalking && Elapsed(TickNow(), PlayerLastStepTick) > kStepPaceMs) StandStill();
+}
+
+void PlacePlayerAnew() {
+  StandStill();
+  FacePlayerAngle();
+  PlacePlayer();
+}
 
 void PlacePlayer() {
   using namespace frmQuillmarsh;

@@ -14,3 +14,13 @@ extern Flag WallBumpedForward, WallBumpedBackward;
 void WalkForward();
 void WalkBackward();
 void PlacePlayer();
+// After a jump (a new game, a level set-up, a respawn): the player stands
+// still, faces PlayerAngle with ears and aim alike, then PlacePlayer.
+void PlacePlayerAnew();
+
+// The listener's velocity is the walk's while steps come at their pace and
+// zero once none has come for longer than one pace. UpdateListenerVelocity
+// runs at the end of every level pass; StandStill before anything that holds
+// the loop (a blocking cue), since no step can come meanwhile.
+void UpdateListenerVelocity();
+void StandStill();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "audio/placement.h"
 #include "game/firing.h"
@@ -78,9 +79,29 @@ void UpdatePlayerAngle() {
 // The half turn is carried into RawAngle too: the next mouse item derives the
 // heading from RawAngle, and without it the aim would swing back to the old
 // direction while the facing (walking, listening) kept the half turn.
+// The ears turn with it at once, or the music placed behind would be heard in
+// front until the mouse moved.
 void TurnAround() {
   PlayerAngle = PlayerAngle >= 180.0f ? PlayerAngle - 180.0f : PlayerAngle + 180.0f;
   RawAngle = WrapHeading(RawAngle + 180.0f);
   RotateFacing(180.0f);
+  UpdateListenerOrientation();
   PlaceMusic(PlayerAngle);
+}
+
+float FacingBearing() {
+  const double degrees = std::atan2(double(FacingVector.y), double(FacingVector.x)) * (180.0 / std::numbers::pi);
+  return WrapHeading(float(degrees));
+}
+
+// Turning by the difference (the short way) keeps FacingVector changed only
+// through RotateFacing. RawAngle takes the value UpdatePlayerAngle maps back
+// to PlayerAngle, so the next mouse item turns on from here.
+void FacePlayerAngle() {
+  float d = std::fmod(PlayerAngle - FacingBearing(), 360.0f);
+  if (d >= 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  RotateFacing(d);
+  UpdateListenerOrientation();
+  RawAngle = WrapHeading(PlayerAngle + 90.0f);
 }

@@ -63,5 +63,18 @@ void RunDispatcher(Place first) {
   }
 }
 
+void PumpUntilClosed() {
+  LevelActive = kFalse;
+  for (;;) {
+    try {
+      platform::Current().DoEvents();
+    } catch (const Transition&) {
+      // A place asked for is not entered again.
+    } catch (const std::exception&) {
+      // Already told once; the window stays.
+    }
+  }
+}
+
 uintptr_t DispatcherStackMark() { return stackMark; }
 uint64_t DispatcherTransitions() { return transitions; }

@@ -20,6 +20,11 @@ struct Transition {
 // straight through.
 void RunDispatcher(Place first);
 
+// What is left after an error ended the places: the window and its events
+// until it is closed. No gameplay input acts any more (LevelActive is
+// cleared), and nothing the event pump raises leaves this call.
+[[noreturn]] void PumpUntilClosed();
+
 // For tests: the stack address at the latest entry into a place, and the
 // number of transitions taken so far.
 uintptr_t DispatcherStackMark();

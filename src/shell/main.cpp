@@ -7,6 +7,7 @@
 #include "platform/comfort_platform.h"
 #include "platform/openal/openal_device.h"
 #include "platform/sdl/sdl_platform.h"
+#include "shell/dispatcher.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
 
@@ -44,5 +45,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmarsh: %s\n", e.what());
     game.EndProgram(1);
   }
-  for (;;) game.DoEvents();  // closing the window ends the program
+  PumpUntilClosed();  // closing the window ends the program
 }

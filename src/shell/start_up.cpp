@@ -58,5 +58,5 @@ void ResetPlayer() {
   LocatorOn = kFalse;
   PlayerAngle = 270.0f;
   AimTolerance = 30;
-  PlacePlayer();
+  PlacePlayerAnew();
 }

@@ -12,6 +12,8 @@
 #include "shell/game_state.h"
 #include "shell/status_window.h"
 
+Flag ZombieSpawned = kFalse;
+
 namespace {
 
 constexpr int32_t kFastestStepMs = 200;
@@ -101,6 +103,10 @@ void SpawnZombie() {
       int16_t(RoundHalfEven(perMs * Zombie.AttackInterval - perMs * kFastestAttackMs));
   Zombie.GrowlInterval = RandomInRange(4000, 8000);
   MoveRadarMark();
+  ZombieSpawned = kTrue;
+  // The walking loop leaves the dead zombie at once rather than at the new
+  // one's first step.
+  PlaceAt(ZombieWalkSound, Zombie.X, Zombie.Y);
 }
 
 void UpdateZombie() {

@@ -36,12 +36,14 @@ bool LatchedPress(int key) {
   return true;
 }
 
+// The incoming track is placed behind the player before it starts, or it
+// would first play from wherever it was last left.
 void SwitchMusic(uint8_t from, uint8_t to) {
   MusicSounds[from].Buffer->Stop();
-  PlaceMusic(PlayerAngle);  // still places the outgoing track, as MusicTrack names it
+  MusicTrack = to;
+  PlaceMusic(PlayerAngle);
   MusicSounds[to].Buffer->SetVolume(0);
   MusicSounds[to].Buffer->Play(platform::kPlayLooping);
-  MusicTrack = to;
 }
 
 // The horse's cell on one axis: one cell off the player, mirrored back
@@ -78,13 +80,21 @@ bool LevelPass() {
   HorseCue();
   VoicesCue();
 
+  // The cues below hold the loop, and with it the walk.
   if (LatchedPress(kKeyC)) {
+    StandStill();
     DuckMusic();
     SpeakPosition();
     RestoreMusicVolume();
   }
-  if (LatchedPress(kKeyE)) ToggleLocator();
-  if (LatchedPress(kKeyR)) Reload(true);
+  if (LatchedPress(kKeyE)) {
+    StandStill();
+    ToggleLocator();
+  }
+  if (LatchedPress(kKeyR)) {
+    StandStill();
+    Reload(true);
+  }
   if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
 
   // Rewritten on every pass, changed or not, like the boss level's.
@@ -103,6 +113,7 @@ bool LevelPass() {
   } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
     WalkBackward();
   }
+  UpdateListenerVelocity();  // after the walk, so a held key never blips to zero
   return true;
 }
 

@@ -30,7 +30,7 @@ TEST_F(GameTest, InitSoundSetsUpTheDeviceInOrderThenLoadsTheTable) {
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"coop " + std::to_string(frmQuillmarsh::Handle()) + " 2",
                                              "speaker 3", "primary 17 0", "speaker 5",
-                                             "listener.orientation 0 -1 0 0 0 -1",
+                                             "listener.orientation 0 -1 0 0 0 1",  // top up, as every later one
                                              "create sounds/locator.wav"}));
   EXPECT_NE(frmQuillmarsh::Handle(), 0u);
   EXPECT_EQ(p.CallsOf("create").size(), 38u);

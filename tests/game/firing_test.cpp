@@ -14,6 +14,7 @@
 #include "shell/game_state.h"
 #include "shell/start_up.h"
 #include "shell/status_window.h"
+#include "zombie/zombie.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ class FiringTest : public fake::GameTest {
     Zombie = ZombieRecord{};
     Zombie.X = 20, Zombie.Y = 25;  // due west: a bearing of exactly 180
     Zombie.Health = 125;
+    ZombieSpawned = kTrue;  // this level's zombie is on the field
     p.calls.clear();
   }
   std::string Text(Control c) { return p.Control(c).text; }
@@ -101,6 +103,39 @@ TEST_F(FiringTest, AClickDuringALevelFiresAndNotInTheMenu) {
   for (int i = 0; i < 50; ++i) p.DoEvents();
   EXPECT_EQ(ShellsLoaded, 7);
   EXPECT_EQ(Zombie.Health, 25);
+}
+
+// A zombie that is dead, or that the running level has not spawned yet (the
+// record still holds the level before's), is not there to be hit: a shot
+// aimed straight at it is a plain miss, with its fire and shell cues.
+TEST_F(FiringTest, NoShotHitsADeadZombieOrOneNotYetSpawned) {
+  struct Case {
+    const char* name;
+    uint8_t state;
+    int16_t health;
+    Flag spawned;
+  } cases[] = {
+      {"dead, the level's last", 1, -20, kTrue},
+      {"dead, still in the record at the next level's start", 1, -20, kFalse},
+      {"alive, left over from a game that ended", 0, 1, kFalse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.calls.clear();
+    ShellsLoaded = 8;
+    LevelKind = 0;
+    ZombiesLeft = 0;
+    Zombie.State = c.state, Zombie.Health = c.health;
+    ZombieSpawned = c.spawned;
+    PlayerAngle = 180;  // dead on the old spot
+    FireWeapon();
+    EXPECT_EQ(ShellsLoaded, 7);
+    EXPECT_EQ(Plays("sounds/shotgun_fire.wav"), 1);
+    EXPECT_EQ(p.CallsOf("play").size(), 2u);  // the fire and one shell cue
+    EXPECT_EQ(Zombie.Health, c.health);
+    EXPECT_EQ(Zombie.State, c.state);
+    EXPECT_EQ(LevelKind, 0);
+  }
 }
 
 TEST_F(FiringTest, HealthRoundsHalvesToEven) {
@@ -223,6 +258,10 @@ TEST_F(FiringTest, AKillWithZombiesLeftSpawnsTheNextAtOnce) {
   EXPECT_EQ(Zombie.Health, 125);
   EXPECT_EQ(Zombie.X, 7);
   EXPECT_EQ(Zombie.Y, 44);
+  // Its walking loop is there at once, not left at the dead one's place.
+  const auto walk = p.CallsOf("position", "sounds/zwalk.wav");
+  ASSERT_FALSE(walk.empty());
+  EXPECT_EQ(walk.back().values, (std::vector<double>{21, 132, -1}));
   EXPECT_EQ(Zombie.StepInterval, 400);
 }
 

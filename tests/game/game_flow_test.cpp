@@ -15,6 +15,7 @@
 #include "shell/game_state.h"
 #include "shell/start_up.h"
 #include "shell/status_window.h"
+#include "zombie/zombie.h"
 
 namespace {
 
@@ -188,35 +189,75 @@ TEST_F(GameFlow, EveryZombieLevelStartsFacingNorthFromTheMiddleWithItsLoops) {
   EXPECT_EQ(AmbientLastTick, AsTick(prompt[0]));
 }
 
-TEST_F(GameFlow, AShotDuringTheOpeningPromptThatKillsTheLastZombieStartsTheBossLevelAtOnce) {
-  // A zombie level entered straight from another level: the mouse still acts
-  // during the set-up's prompts, and the last zombie, weak and due north, is
-  // still on the field.
+// After a boss kill the next zombie level's opening prompts run while the
+// record still holds the last, dead zombie of the level before. Clicks aimed
+// at it, in either prompt, are misses: the level is not skipped.
+TEST_F(GameFlow, ShotsAtTheOldZombieDuringTheOpeningPromptsDoNotSkipTheLevel) {
   InitGame();
-  LevelNumber = 1;
+  LevelNumber = 2;  // the boss of level 1 just died
   LevelKind = 0;
   LevelActive = kTrue;
   ZombiesLeft = 0;
-  Zombie.X = 25, Zombie.Y = 20, Zombie.State = 0, Zombie.Health = 1;
+  Zombie.X = 25, Zombie.Y = 20, Zombie.State = 1, Zombie.Health = -4;  // due north, dead
   const uint32_t start = p.now;
-  p.ClickAt(start + 50);  // inside "sounds/zombie_level.wav" (200 ms)
-  RunLevelsUntil(start + 3000);
+  p.ClickAt(start + 50);   // inside "sounds/zombie_level.wav" (200 ms)
+  p.ClickAt(start + 300);  // inside "sounds/respawn.wav"
+  uint32_t levelRunningAt = 0;
+  p.onYield = [&](fake::FakePlatform& fp) {
+    if (levelRunningAt == 0 && LevelActive == kTrue && fp.now > start + 400) levelRunningAt = fp.now;
+  };
+  RunLevelsUntil(start + 1500);
 
-  const auto prompt = PlayTicks("sounds/zombie_level.wav");
-  ASSERT_EQ(prompt.size(), 1u);
-  const auto boss = PlayTicks("sounds/boss_level.wav");
-  ASSERT_EQ(boss.size(), 1u);
-  EXPECT_LT(boss[0], start + 100);  // the shot started it, not the prompt's end
-  EXPECT_EQ(LevelKind, 1);
-  // The abandoned set-up did nothing more: its second prompt never played
-  // (the only respawn cue is the boss level's, after its own prompt), no
-  // zombie was spawned and the count was not set.
-  const auto respawn = PlayTicks("sounds/respawn.wav");
-  ASSERT_EQ(respawn.size(), 1u);
-  EXPECT_GE(respawn[0], boss[0] + 200);
-  EXPECT_EQ(Zombie.State, 1);
-  EXPECT_LE(Zombie.Health, 0);
-  EXPECT_EQ(ZombiesLeft, 0);
+  EXPECT_EQ(Plays("sounds/shotgun_fire.wav"), 2u);  // both clicks fired ...
+  EXPECT_EQ(ShellsLoaded, 6);
+  EXPECT_EQ(Plays("sounds/Zombie_death.wav"), 0u);  // ... and missed
+  EXPECT_EQ(Plays("sounds/boss_level.wav"), 0u);
+  EXPECT_EQ(LevelKind, 0);
+  // The level runs: its first zombie spawned, its count set, its passes going.
+  EXPECT_EQ(Zombie.State, 0);
+  EXPECT_EQ(Zombie.Health, 100 + 25 * 2);
+  EXPECT_EQ(ZombiesLeft, 4);
+  EXPECT_NE(levelRunningAt, 0u);
+}
+
+// During the prompts of a fatal hit the dead player's clicks do nothing: a
+// click at the last zombie can neither win the level nor cancel the game over.
+TEST_F(GameFlow, TheDeadPlayersClicksDoNothingDuringTheFatalHitsPrompts) {
+  struct Case {
+    const char* name;
+    uint8_t lives;
+    uint32_t lastClickMs;  // clicks at 50 ms (the death cue) and here
+    const char* prompt;    // the cue the last click falls into
+  } cases[] = {{"game over", 0, 250, "menu/mnuGameOver.wav"},
+               {"a life left", 1, 150, "sounds/player_death.wav"}};  // the respawned may shoot again
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitGame();
+    LevelNumber = 1, LevelKind = 0, LevelActive = kTrue, ZombiesLeft = 0;
+    ZombieSpawned = kTrue;
+    PlayerX = 25, PlayerY = 25, PlayerAngle = 270;
+    Zombie.X = 25, Zombie.Y = 22, Zombie.State = 0, Zombie.Health = 1;  // due north, weak, the last
+    PlayerHealth = 10, PlayerLives = c.lives, ShellsLoaded = 8;
+    p.calls.clear();
+    const uint32_t start = p.now;
+    p.ClickAt(start + 50);   // inside "sounds/player_death.wav" (200 ms)
+    p.ClickAt(start + c.lastClickMs);
+    RunFor(start + 1000, [] {
+      try {
+        PlayerHit(50);
+      } catch (const Transition&) {
+        // the game over's way back to the menu
+      }
+    });
+    EXPECT_EQ(Plays("sounds/shotgun_fire.wav"), 0u);
+    EXPECT_EQ(Plays("sounds/shotgun_empty.wav"), 0u);
+    EXPECT_GE(Plays(c.prompt), 1u);
+    EXPECT_EQ(Zombie.State, 0);
+    EXPECT_EQ(Zombie.Health, 1);
+    EXPECT_EQ(LevelKind, 0);
+    EXPECT_EQ(Plays("sounds/boss_level.wav"), 0u);
+    EXPECT_EQ(PlayerDown, kFalse);  // over once the prompts are
+  }
 }
 
 // ---- hits ----
@@ -253,7 +294,6 @@ TEST_F(GameFlow, ARespawnPutsThePlayerAtRandomWithFullHealthAndSilencesTheLocato
   PlayerHealth = 20, PlayerLives = 2, ShellsLoaded = 1, ShellsSpare = 16;
   LocatorOn = kTrue;
   LocatorSound.Buffer->Play(platform::kPlayLooping);
-  const float listener[3] = {p.listenerPos[0], p.listenerPos[1], p.listenerPos[2]};
   ScriptRandomResults({10, 40, 180});
   p.calls.clear();
   PlayerHit(50);
@@ -271,10 +311,18 @@ TEST_F(GameFlow, ARespawnPutsThePlayerAtRandomWithFullHealthAndSilencesTheLocato
   ASSERT_FALSE(music.empty());
   EXPECT_NEAR(music.back().values[0], 33.0, 1e-3);
   EXPECT_NEAR(music.back().values[1], 120.0, 1e-3);
-  // The listener waits for the next step.
-  EXPECT_EQ(p.listenerPos[0], listener[0]);
-  EXPECT_EQ(p.listenerPos[1], listener[1]);
-  EXPECT_EQ(p.listenerPos[2], listener[2]);
+  // Everything is heard from the new spot at once: the listener over it,
+  // facing west, and the radar marks there too.
+  EXPECT_EQ(p.listenerPos[0], 30.0f);
+  EXPECT_EQ(p.listenerPos[1], 120.0f);
+  EXPECT_EQ(p.listenerPos[2], 0.0f);
+  EXPECT_NEAR(p.listenerFront[0], -1.0, 1e-6);
+  EXPECT_NEAR(p.listenerFront[1], 0.0, 1e-6);
+  EXPECT_EQ(p.Control(shpPlayer).left, 2000);
+  EXPECT_EQ(p.Control(shpPlayer).top, 8000);
+  const auto listenerMoves = p.CallsOf("listener.position");
+  ASSERT_FALSE(listenerMoves.empty());
+  EXPECT_LT(listenerMoves.back().tick, p.CallsOf("play", "sounds/respawn.wav").at(0).tick + 1);
   const auto played = p.PlayedFiles();
   EXPECT_EQ(played, (std::vector<std::string>{"sounds/player_death.wav", "sounds/respawn.wav"}));
 }

@@ -2,6 +2,7 @@
 // surface, the one bump at the wall, and the listener and radar following.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,81 @@ TEST_F(MovementTest, EachStepMovesTheListenerAndTheRadar) {
   EXPECT_EQ(p.listenerPos[0], 76.5f);
   EXPECT_EQ(p.listenerPos[1], 75);
   EXPECT_EQ(p.listenerPos[2], 0);
-  EXPECT_EQ(p.listenerVelocity[0], 5);
-  EXPECT_EQ(p.listenerVelocity[1], 5);
-  EXPECT_EQ(p.listenerVelocity[2], -1);
   EXPECT_EQ(p.Control(shpPlayer).left, 5100);
   EXPECT_EQ(p.Control(shpPlayer).top, 5000);
+}
+
+// The listener moves as the player walks (so Doppler means real motion) and
+// stands still once the steps stop.
+TEST_F(MovementTest, TheListenerMovesWithTheWalkAndStandsStillOnceItStops) {
+  struct Case {
+    const char* name;
+    void (*walk)();
+    float sign;  // +1 along the facing, -1 against it
+    Vec3f facing;
+  };
+  const Case cases[] = {
+      {"W facing north", WalkForward, +1, kNorth},
+      {"S facing north", WalkBackward, -1, kNorth},
+      {"W facing 30 degrees", WalkForward, +1, Vec3f{0.8660254f, 0.5f, 0}},
+      {"S facing west", WalkBackward, -1, kWest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.now += 1000;
+    PlayerX = 25, PlayerY = 25;
+    FacingVector = c.facing;
+    // A level pass every millisecond: the walk, then the velocity's update.
+    std::vector<uint32_t> stepTicks;
+    std::vector<float> stepX, stepY;
+    for (uint32_t i = 0; i < 800; ++i, ++p.now) {
+      const float x = PlayerX, y = PlayerY;
+      c.walk();
+      UpdateListenerVelocity();
+      if (PlayerX != x || PlayerY != y) {
+        stepTicks.push_back(p.now);
+        stepX.push_back(p.listenerPos[0]), stepY.push_back(p.listenerPos[1]);
+      }
+      if (stepTicks.empty()) continue;
+      // While the key is held the velocity never drops out between steps.
+      const float vx = p.listenerVelocity[0], vy = p.listenerVelocity[1];
+      const float speed = std::hypot(vx, vy);
+      ASSERT_GT(speed, 0) << "at " << p.now;
+      EXPECT_NEAR(vx / speed, c.sign * c.facing.x, 1e-5);
+      EXPECT_NEAR(vy / speed, c.sign * c.facing.y, 1e-5);
+      EXPECT_EQ(p.listenerVelocity[2], 0);
+    }
+    ASSERT_GE(stepTicks.size(), 5u);
+    // The speed is what the steps give: sound-space distance over time.
+    const size_t n = stepTicks.size() - 1;
+    const double walked = std::hypot(stepX[n] - stepX[0], stepY[n] - stepY[0]);
+    const double seconds = (stepTicks[n] - stepTicks[0]) / 1000.0;
+    const double speed = std::hypot(p.listenerVelocity[0], p.listenerVelocity[1]);
+    EXPECT_NEAR(speed, walked / seconds, 0.01 * speed);
+    EXPECT_NEAR(speed, 1.5 / 0.150, 0.01 * speed);  // half a cell (1.5 units) per 150 ms
+
+    // Released: one pace later the listener still walks, a millisecond more and it stops.
+    const uint32_t last = stepTicks.back();
+    p.now = last + 150;
+    UpdateListenerVelocity();
+    EXPECT_GT(std::hypot(p.listenerVelocity[0], p.listenerVelocity[1]), 0);
+    p.now = last + 151;
+    UpdateListenerVelocity();
+    EXPECT_EQ(p.listenerVelocity[0], 0);
+    EXPECT_EQ(p.listenerVelocity[1], 0);
+    EXPECT_EQ(p.listenerVelocity[2], 0);
+  }
+}
+
+TEST_F(MovementTest, PushingAgainstTheWallLeavesTheListenerStill) {
+  WalkForward();
+  ASSERT_NE(p.listenerVelocity[1], 0);
+  PlayerY = 1.0f;  // the next cell north is the wall
+  p.now += 151;
+  WalkForward();
+  EXPECT_EQ(PlayerY, 1.0f);
+  EXPECT_EQ(p.listenerVelocity[0], 0);
+  EXPECT_EQ(p.listenerVelocity[1], 0);
 }
 
 TEST_F(MovementTest, WAndSShareThePace) {

@@ -12,6 +12,7 @@
 #include "shell/dispatcher.h"
 #include "shell/game_state.h"
 #include "shell/start_up.h"
+#include "zombie/zombie.h"
 
 namespace {
 
@@ -93,6 +94,41 @@ TEST_F(Dispatcher, AnErrorInTheMenuEndsTheRunWithOneLine) {
 
 TEST_F(Dispatcher, AnErrorInALevelEndsTheRunWithOneLine) {
   ExpectErrorEndsTheRun(5000, kTrue);
+}
+
+// An error ends the places in the middle of a level. A click that would have
+// won the level afterwards neither aborts the program nor changes the level:
+// the window just stays, until it is closed.
+TEST_F(Dispatcher, AfterAnErrorEndedALevelAWinningClickDoesNothingAndTheWindowStays) {
+  p.KeyPressAt(4000, kKeyReturn);
+  bool thrown = false;
+  p.onYield = [&](fake::FakePlatform& fp) {
+    if (!thrown && fp.now >= 5000) {
+      thrown = true;
+      // The level's last zombie, weak and dead ahead: one click would win.
+      ZombiesLeft = 0, ZombieSpawned = kTrue;
+      Zombie.X = PlayerX, Zombie.Y = PlayerY - 3, Zombie.State = 0, Zombie.Health = 1;
+      PlayerAngle = 270;
+      throw platform::Error(platform::kErrGeneric, "Sound", "The buffer went away");
+    }
+    if (fp.now >= 9000) fp.EndProgram(0);  // the window is closed
+  };
+  p.ClickAt(6000);
+  testing::internal::CaptureStderr();
+  const bool ended = RunFor(20000, [] {
+    InitGame();
+    StartMenu();
+    PumpUntilClosed();
+  });
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(thrown);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(p.now, 9000u);  // only the closed window ended it
+  EXPECT_EQ(LevelActive, kFalse);
+  EXPECT_EQ(LevelKind, 0);
+  EXPECT_EQ(ShellsLoaded, 8);
+  EXPECT_EQ(Zombie.Health, 1);
+  EXPECT_TRUE(p.CallsOf("play", "sounds/boss_level.wav").empty());
 }
 
 }  // namespace

@@ -184,8 +184,8 @@ TEST_F(ZombieLevel, TheMusicFollowsTheZombieAtNineAndTenCellsOnlyOnceAwake) {
     EXPECT_EQ(p.calls[i - 1].values.at(0), 0.0);
   }
   EXPECT_EQ(actionStarts, 3);
-  // At each switch the music is placed while the track number still names
-  // the outgoing track: the stopped loop is moved, the starting one is not.
+  // At each switch, the first to the action track too, the incoming track is
+  // placed one cell behind the player (at 25, 25 facing north) before it plays.
   int switches = 0;
   for (size_t i = 0; i < p.calls.size(); ++i) {
     const auto& c = p.calls[i];
@@ -199,13 +199,13 @@ TEST_F(ZombieLevel, TheMusicFollowsTheZombieAtNineAndTenCellsOnlyOnceAwake) {
     }
     if (p.calls[stop].op != "stop") continue;  // the level's first start, not a switch
     ++switches;
-    bool outgoingPlaced = false;
-    for (size_t j = stop + 1; j < i; ++j) {
-      if (p.calls[j].op != "position") continue;
-      EXPECT_NE(p.calls[j].file, c.file) << "switch at " << c.tick;
-      outgoingPlaced = outgoingPlaced || p.calls[j].file == outgoing;
-    }
-    EXPECT_TRUE(outgoingPlaced) << "switch at " << c.tick;
+    const fake::SoundCall* placed = nullptr;
+    for (size_t j = stop + 1; j < i; ++j)
+      if (p.calls[j].op == "position" && p.calls[j].file == c.file) placed = &p.calls[j];
+    ASSERT_NE(placed, nullptr) << c.file << " at " << c.tick;
+    EXPECT_NEAR(placed->values[0], 75, 1e-3) << c.tick;
+    EXPECT_NEAR(placed->values[1], 78, 1e-3) << c.tick;
+    EXPECT_EQ(placed->values[2], -1) << c.tick;
   }
   EXPECT_EQ(switches, 5);
 }
@@ -333,6 +333,29 @@ TEST_F(ZombieLevel, EscapeStopsEverySoundAndSpeaksTheMenuForGood) {
   // The level never comes back: none of its per-pass work after the menu began.
   for (const auto& c : p.CallsOf("volume", "sounds/ammobox.wav")) EXPECT_LT(c.tick, entries[1]);
   EXPECT_EQ(p.CallsOf("play", kLevelPrompt).size(), 1u);
+}
+
+// In the running level: held W moves the listener, releasing it stops it a
+// pace later, and a blocking cue (C's spoken position) stops it at once.
+TEST_F(ZombieLevel, TheListenerMovesOnlyWhileThePlayerWalks) {
+  p.KeyDownAt(3000, kKeyW);
+  p.KeyUpAt(3500, kKeyW);
+  p.KeyDownAt(4000, kKeyW);
+  p.KeyPressAt(4300, kKeyC);
+  std::map<uint32_t, float> speed;
+  LookAt({3400, 3700, 4290, 4320}, [&](uint32_t at) {
+    speed[at] = std::hypot(p.listenerVelocity[0], p.listenerVelocity[1], p.listenerVelocity[2]);
+  });
+  PlayGame(4400);
+  EXPECT_NEAR(speed[3400], 10.0f, 0.1f);
+  EXPECT_EQ(speed[3700], 0.0f);
+  EXPECT_NEAR(speed[4290], 10.0f, 0.1f);
+  EXPECT_EQ(speed[4320], 0.0f);  // W still held, but the voice holds the loop
+  // Every velocity written is either the walk's or zero.
+  for (const auto& c : p.CallsOf("listener.velocity")) {
+    const double v = std::hypot(c.values[0], c.values[1], c.values[2]);
+    EXPECT_TRUE(v == 0.0 || std::abs(v - 10.0) < 1e-3) << v << " at " << c.tick;
+  }
 }
 
 }  // namespace
