@@ -30,11 +30,11 @@ TEST(SoundPackLoops, EveryLoopJoinsWithoutAClick) {
 }
 
 TEST(SoundPackLoops, MusicIsAWholeNumberOfBeats) {
-  // 132 and 75 beats a minute and the ambience's 24-second cycle.
+  // 132, 75 and 60 beats a minute.
   struct Case {
     const char* name;
     double beatSeconds;
-  } cases[] = {{"music/action.wav", 60.0 / 132.0}, {"music/menu.wav", 0.8}, {"music/ambience.wav", 2.0}};
+  } cases[] = {{"music/action.wav", 60.0 / 132.0}, {"music/menu.wav", 0.8}, {"music/ambience.wav", 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const double beats = platform::LoadWavFile(packtest::PackPath(c.name)).seconds() / c.beatSeconds;

@@ -51,9 +51,9 @@ Sound BossDisappear();
 Sound BossDeath();
 Sound BossInjured(int index);  // 0..1
 
-// Music (music.cpp): loops of whole bars, mono.
+// Music (music.cpp, music_kit.cpp): loops of whole bars, mono, at 44.1 kHz.
 Sound AmbienceMusic();
 Sound ActionMusic();
-Sound MenuMusic();  // 44100 Hz
+Sound MenuMusic();
 
 }  // namespace soundgen
