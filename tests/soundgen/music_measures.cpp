@@ -1,37 +1,14 @@
-// The music measures: a radix-2 FFT, chroma and triad templates, band
-// levels and segment correlation on the beat grid.
+// The music measures: chroma and triad templates, band levels and segment
+// correlation on the beat grid.
 #include "music_measures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 namespace musictest {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-void Fft(std::vector<std::complex<double>>& a) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> w = std::polar(1.0, -2 * kPi / double(len));
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> wk = 1;
-      for (size_t k = 0; k < len / 2; ++k) {
-        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-        wk *= w;
-      }
-    }
-  }
-}
 
 // A second-order Butterworth high-pass run round the loop once to settle.
 std::vector<double> HighPassLoop(const std::vector<double>& x, int rate, double hz) {
@@ -59,28 +36,20 @@ size_t Track::BarStart(int bar) const {
 
 int Track::Bars() const { return int(std::lround(double(x.size()) / rate / (beatSeconds * beatsPerBar))); }
 
-std::vector<double> PowerSpectrum(const std::vector<double>& x, size_t begin, size_t end) {
-  std::vector<double> power(kSpectrumSize / 2, 0.0);
-  std::vector<std::complex<double>> frame(kSpectrumSize);
-  int frames = 0;
-  for (size_t at = begin; at + kSpectrumSize <= end; at += kSpectrumSize / 2, ++frames) {
-    for (size_t i = 0; i < kSpectrumSize; ++i)
-      frame[i] = x[at + i] * (0.5 - 0.5 * std::cos(2 * kPi * double(i) / kSpectrumSize));
-    Fft(frame);
-    for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(frame[k]);
-  }
-  for (double& p : power) p /= std::max(frames, 1);
-  return power;
+packtest::Spectrum BarsSpectrum(const Track& t, int first, int count) {
+  const size_t begin = t.BarStart(first);
+  const size_t end = std::min(t.x.size(), begin + size_t(std::llround(count * t.beatsPerBar * t.beatSeconds * t.rate)));
+  return packtest::PowerSpectrum(packtest::Samples(t.x.begin() + long(begin), t.x.begin() + long(end)), t.rate);
 }
 
-std::string Chord(const std::vector<double>& power, int rate) {
+std::string Chord(const packtest::Spectrum& s) {
   static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
   double chroma[12] = {};
-  for (size_t k = 1; k < power.size(); ++k) {
-    const double hz = double(k) * rate / kSpectrumSize;
+  for (size_t k = 1; k < s.power.size(); ++k) {
+    const double hz = double(k) * s.binHz;
     if (hz < 100 || hz > 2000) continue;
     const long pc = std::lround(12 * std::log2(hz / 261.6255653)) % 12;
-    chroma[(pc + 12) % 12] += power[k];
+    chroma[(pc + 12) % 12] += s.power[k];
   }
   for (double& c : chroma) c = std::sqrt(c);  // amplitudes: the bass must not hide the chord
   std::string best;
@@ -96,12 +65,12 @@ std::string Chord(const std::vector<double>& power, int rate) {
   return best;
 }
 
-std::vector<double> BandLevels(const std::vector<double>& power, int rate) {
+std::vector<double> BandLevels(const packtest::Spectrum& s) {
   std::vector<double> bands(16, 1e-20);
-  for (size_t k = 1; k < power.size(); ++k) {
-    const double hz = double(k) * rate / kSpectrumSize;
+  for (size_t k = 1; k < s.power.size(); ++k) {
+    const double hz = double(k) * s.binHz;
     const int band = int(std::floor(16 * std::log(hz / 60.0) / std::log(16000.0 / 60.0)));
-    if (band >= 0 && band < 16) bands[size_t(band)] += power[k];
+    if (band >= 0 && band < 16) bands[size_t(band)] += s.power[k];
   }
   for (double& b : bands) b = 10 * std::log10(b);
   return bands;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "spectrum.h"
+
 namespace musictest {
 
 // A mono loop as doubles in [-1, 1), with its beat grid.
@@ -18,17 +20,15 @@ struct Track {
   int Bars() const;
 };
 
-// Mean power spectrum over [begin, end) in Hann frames of 16384 samples;
-// bin k is k * rate / 16384 Hz.
-std::vector<double> PowerSpectrum(const std::vector<double>& x, size_t begin, size_t end);
-constexpr size_t kSpectrumSize = 16384;
+// The power spectrum of bars [first, first + count).
+packtest::Spectrum BarsSpectrum(const Track& t, int first, int count = 1);
 
 // The best-fitting major or minor triad of a power spectrum, from its chroma
 // between 100 Hz and 2 kHz: "C", "Am", "F#"...
-std::string Chord(const std::vector<double>& power, int rate);
+std::string Chord(const packtest::Spectrum& s);
 
 // Energy in 16 log-spaced bands from 60 Hz to 16 kHz, in dB.
-std::vector<double> BandLevels(const std::vector<double>& power, int rate);
+std::vector<double> BandLevels(const packtest::Spectrum& s);
 
 // The highest normalised correlation between two stretches of `segmentBeats`
 // beats that start on beats and do not overlap (round the loop), after a

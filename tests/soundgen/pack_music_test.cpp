@@ -40,11 +40,6 @@ Track Load(const Piece& p) {
   return t;
 }
 
-std::vector<double> BarSpectrum(const Track& t, int bar) {
-  const size_t begin = t.BarStart(bar);
-  return musictest::PowerSpectrum(t.x, begin, begin + (t.BarStart(1) - t.BarStart(0)));
-}
-
 int SectionOf(const Piece& p, int bar) {
   int s = 0;
   while (s + 1 < int(p.sections.size()) && bar >= p.sections[size_t(s) + 1]) ++s;
@@ -174,7 +169,7 @@ TEST(SoundPackMusic, TheHarmonyMovesBarByBar) {
     SCOPED_TRACE(p.file);
     const Track t = Load(p);
     std::vector<std::string> chords;
-    for (int bar = 0; bar < t.Bars(); ++bar) chords.push_back(musictest::Chord(BarSpectrum(t, bar), t.rate));
+    for (int bar = 0; bar < t.Bars(); ++bar) chords.push_back(musictest::Chord(musictest::BarsSpectrum(t, bar)));
     int changes = 0;
     std::string line;
     for (size_t i = 0; i < chords.size(); ++i) {
@@ -197,7 +192,7 @@ TEST(SoundPackMusic, EachSectionHasItsOwnColour) {
     const Track t = Load(p);
     const int bars = t.Bars();
     std::vector<std::vector<double>> f;
-    for (int bar = 0; bar < bars; ++bar) f.push_back(musictest::BandLevels(BarSpectrum(t, bar), t.rate));
+    for (int bar = 0; bar < bars; ++bar) f.push_back(musictest::BandLevels(musictest::BarsSpectrum(t, bar)));
     for (size_t k = 0; k < f[0].size(); ++k) {
       double mean = 0;
       for (const auto& v : f) mean += v[k];
@@ -238,18 +233,8 @@ TEST(SoundPackMusic, TheActionTracksLayersComeAndGo) {
   const double edges[5] = {40, 160, 640, 2560, 12000};
   std::vector<std::array<double, 4>> level(p.sections.size() - 1);
   for (size_t s = 0; s + 1 < p.sections.size(); ++s) {
-    const std::vector<double> power =
-        musictest::PowerSpectrum(t.x, t.BarStart(p.sections[s]), t.BarStart(p.sections[s]) +
-                                                                   (t.BarStart(1) - t.BarStart(0)) *
-                                                                       size_t(p.sections[s + 1] - p.sections[s]));
-    for (int b = 0; b < 4; ++b) {
-      double e = 1e-20;
-      for (size_t k = 1; k < power.size(); ++k) {
-        const double hz = double(k) * t.rate / musictest::kSpectrumSize;
-        if (hz >= edges[b] && hz < edges[b + 1]) e += power[k];
-      }
-      level[s][size_t(b)] = 10 * std::log10(e);
-    }
+    const packtest::Spectrum power = musictest::BarsSpectrum(t, p.sections[s], p.sections[s + 1] - p.sections[s]);
+    for (int b = 0; b < 4; ++b) level[s][size_t(b)] = 10 * std::log10(power.Energy(edges[b], edges[b + 1]) + 1e-20);
   }
   int moving = 0;
   for (int b = 0; b < 4; ++b) {
@@ -264,17 +249,13 @@ TEST(SoundPackMusic, TheActionTracksLayersComeAndGo) {
   EXPECT_GE(moving, 3);
 }
 
-TEST(SoundPackMusic, NothingAboveFortyFivePercentOfTheRate) {
+TEST(SoundPackMusic, NothingFromFortyFiveHundredthsOfTheRateUp) {
+  // Stricter than for the whole pack: the music's own band limit is done by
+  // 0.45 of the rate.
   for (const Piece& p : kPieces) {
     SCOPED_TRACE(p.file);
     const Track t = Load(p);
-    const std::vector<double> power = musictest::PowerSpectrum(t.x, 0, t.x.size());
-    double total = 0, above = 0;
-    for (size_t k = 1; k < power.size(); ++k) {
-      total += power[k];
-      if (double(k) * t.rate / musictest::kSpectrumSize > 0.45 * t.rate) above += power[k];
-    }
-    const double db = 10 * std::log10(above / total + 1e-30);
+    const double db = 10 * std::log10(packtest::BandShare(t.x, t.rate, 0.45 * t.rate, t.rate) + 1e-30);
     std::printf("%s: energy above 0.45 of the rate %.1f dB\n", p.file, db);
     EXPECT_LT(db, -60.0);
   }

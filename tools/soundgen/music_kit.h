@@ -9,7 +9,7 @@
 
 namespace soundgen::music {
 
-constexpr int kRate = 44100;
+constexpr int kRate = kFxRate;  // the pack's one rate
 constexpr double kTopHz = 0.45 * kRate;  // nothing is generated above this
 
 double NoteHz(double midi);
