@@ -275,6 +275,8 @@ def measure_cpu(build, xenv, work, r):
     r["cpu_menu"], r["cpu_level"], hwm = idle_cpu_and_memory(build, xenv, work)
     r["cpu_floor"] = reference_cpu([os.path.join(build, "bench_idle_floor")], xenv, work)
     r["cpu_busy"] = reference_cpu([os.path.join(build, "bench_busy_loop")], xenv, work)
+    sys.stderr.write("bench: timer lateness (10 s)...\n")
+    r["lateness"] = parse_lines(run([os.path.join(build, "bench_timer_lateness")], xenv))
     r["memory"] = {"vmhwm_mb": hwm, "pcm_mb": pcm_bytes(build) / 2**20}
 
 
@@ -322,7 +324,13 @@ def print_table(r):
             row("3 Idle CPU, %s (%.0f s)" % (label, CPU_SECONDS), split(c),
                 "floor %.1f %%, busy %.1f %%" % (floor["total"], busy["total"]),
                 "%.2f of floor, %.3f of busy" % (c["total"] / floor["total"], c["total"] / busy["total"]),
-                "<= 5 %", c["total"] <= 5.0)
+                "<= 4 %, <= 0.7 floor, main <= 1 %",
+                c["total"] <= 4.0 and c["total"] <= 0.7 * floor["total"] and c["main"] <= 1.0)
+        late, loop = r["lateness"]["timer_lateness"], r["lateness"]["timer_loop"]
+        row("3 Timer lateness (8 timers, 10 s)",
+            "median %.2f ms, p99 %.2f, max %.2f" % (late["median"], late["p99"], late["max"]),
+            "%.0f yields/s, loop thread %.2f %%" % (loop["passes_per_s"], loop["thread_cpu_pct"]), "",
+            "p99 <= 5 ms", late["p99"] <= 5.0)
     if "startup" in r:
         st = r["startup"]
         ratio = st["game_ms"] / st["floor_ms"]

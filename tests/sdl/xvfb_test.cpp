@@ -1,14 +1,20 @@
 // The SDL platform on a real (virtual) X server, driven by xdotool: held keys
 // in the snapshot, relative mouse movement and clicks through the
-// notification, focus loss and regain, and the CPU an idle yield costs.
+// notification, focus loss and regain, the yield's rhythm and what ends its
+// wait, and the CPU an idle yield costs.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_window.h"
@@ -212,6 +218,108 @@ TEST_F(OnX, AnIdleYieldLoopCostsLittleCpu) {
               (cpuSeconds() - cpuStart2) / wall2 * 100.0, passes / wall2,
               (sdlWindow.Draws() - drawsBefore2) / wall2);
   EXPECT_LE((sdlWindow.Draws() - drawsBefore2) / wall2, 1000.0 / platform::sdl::kFrameMs + 2);
+}
+
+using Clock = std::chrono::steady_clock;
+
+TEST_F(OnX, AnIdleYieldReturnsAboutEveryFourMilliseconds) {
+  platform->DoEvents();
+  const Clock::time_point start = Clock::now();
+  std::vector<double> gaps;
+  Clock::time_point last = start;
+  while (Clock::now() - start < std::chrono::milliseconds(400)) {
+    platform->DoEvents();
+    const Clock::time_point now = Clock::now();
+    gaps.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  std::sort(gaps.begin(), gaps.end());
+  const double median = gaps[gaps.size() / 2];
+  std::printf("idle yields: %zu in 400 ms, median gap %.2f ms\n", gaps.size(), median);
+  EXPECT_LE(gaps.size(), 400u / 4 + 3) << "woke more often than every 4 ms";
+  EXPECT_GT(median, 3.0);
+  EXPECT_LT(median, 6.0) << "timers would be heard late";
+}
+
+// Xlib from the test's own second connection (looked up, as the platform
+// does): a client message to the game's window, sent from another thread.
+struct SecondConnection {
+  using OpenFn = ::Display* (*)(const char*);
+  using AtomFn = Atom (*)(::Display*, const char*, int);
+  using SendFn = int (*)(::Display*, ::Window, int, long, XEvent*);
+  using FlushFn = int (*)(::Display*);
+  using CloseFn = int (*)(::Display*);
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  OpenFn open = x11 ? reinterpret_cast<OpenFn>(dlsym(x11, "XOpenDisplay")) : nullptr;
+  AtomFn atom = x11 ? reinterpret_cast<AtomFn>(dlsym(x11, "XInternAtom")) : nullptr;
+  SendFn send = x11 ? reinterpret_cast<SendFn>(dlsym(x11, "XSendEvent")) : nullptr;
+  FlushFn flush = x11 ? reinterpret_cast<FlushFn>(dlsym(x11, "XFlush")) : nullptr;
+  CloseFn closeDisplay = x11 ? reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay")) : nullptr;
+  ::Display* display = open ? open(nullptr) : nullptr;
+  ~SecondConnection() {
+    if (display) closeDisplay(display);
+    if (x11) dlclose(x11);
+  }
+};
+
+// Sends 60 events at random moments from another thread while this one
+// yields; returns, for each, the time from sending to the end of the next
+// yield, median first.
+std::vector<double> WakeDelays(platform::Platform& platform, const std::function<void()>& send) {
+  std::atomic<bool> done{false};
+  std::vector<Clock::time_point> sent;
+  std::thread sender([&] {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> gapUs(1000, 7000);
+    for (int i = 0; i < 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(gapUs(random)));
+      sent.push_back(Clock::now());
+      send();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    done = true;
+  });
+  std::vector<Clock::time_point> returns;
+  while (!done) {
+    platform.DoEvents();
+    returns.push_back(Clock::now());
+  }
+  sender.join();
+  std::vector<double> delays;
+  for (const Clock::time_point at : sent) {
+    const auto next = std::upper_bound(returns.begin(), returns.end(), at);
+    if (next != returns.end()) delays.push_back(std::chrono::duration<double, std::milli>(*next - at).count());
+  }
+  std::sort(delays.begin(), delays.end());
+  return delays;
+}
+
+// Without input the yield sleeps up to 4 ms (a median of 2 ms after a random
+// moment); input must end that sleep at once.
+TEST_F(OnX, InputThroughTheXServerOrFromAnotherThreadEndsTheWaitAtOnce) {
+  SecondConnection x2;
+  ASSERT_NE(x2.display, nullptr);
+  XEvent ping = {};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = std::stoul(windowId);
+  ping.xclient.message_type = x2.atom(x2.display, "QUILLMARSH_TEST_PING", False);
+  ping.xclient.format = 32;
+  const std::vector<double> viaX = WakeDelays(*platform, [&] {
+    XEvent copy = ping;
+    x2.send(x2.display, ping.xclient.window, False, NoEventMask, &copy);
+    x2.flush(x2.display);
+  });
+  const std::vector<double> pushed = WakeDelays(*platform, [] {
+    SDL_Event e = {};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+  });
+  ASSERT_EQ(viaX.size(), 60u);
+  ASSERT_EQ(pushed.size(), 60u);
+  std::printf("sent to the yield's end: median %.2f ms through X, %.2f ms pushed into SDL\n",
+              viaX[30], pushed[30]);
+  EXPECT_LT(viaX[30], 1.0);
+  EXPECT_LT(pushed[30], 1.0);
 }
 
 }  // namespace

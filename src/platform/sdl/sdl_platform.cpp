@@ -7,8 +7,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -63,12 +67,20 @@ std::string WithNewlines(const std::string& text) {
 }
 
 class SdlPlatform : public Platform {
+  using Clock = std::chrono::steady_clock;
+
  public:
   SdlPlatform() {
     hub_.onCaptureChanged = [this] { UpdateCapture(); };
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ >= 0) SDL_AddEventWatch(&SdlPlatform::WakeOnPush, this);
   }
   ~SdlPlatform() override {
     hub_.onCaptureChanged = nullptr;
+    if (wakeFd_ >= 0) {
+      SDL_DelEventWatch(&SdlPlatform::WakeOnPush, this);
+      close(wakeFd_);
+    }
     window_.reset();
     SDL_Quit();
   }
@@ -92,15 +104,16 @@ class SdlPlatform : public Platform {
 
   void DoEvents() override {
     if (stopRequested) EndProgram(0);
-    bool any = HandleQueued();
+    const bool any = HandleQueued();
     // Pumping SDL reads the X socket even when it has nothing; pump only when
-    // the display has something for us (waiting for it a moment when nothing
-    // else is pending, rather than spin a core), and now and then regardless.
-    if (DisplayHasInput(any ? 0 : 1) || PumpOverdue()) {
+    // the display has something for us (waiting for it until the next wake
+    // when nothing else is pending, rather than spin a core), and now and then
+    // regardless.
+    if (WaitForInput(!any) || PumpOverdue()) {
       SDL_PumpEvents();
       lastPump_ = SDL_GetTicks();
-      any = HandleQueued() || any;
     }
+    HandleQueued();
     if (stopRequested) EndProgram(0);
     if (window_) window_->Refresh(SDL_GetTicks());
 
@@ -125,19 +138,62 @@ class SdlPlatform : public Platform {
     return any;
   }
 
-  // True when X has events for SDL, waiting at most timeoutMs for them.
-  // Without an X connection SDL is pumped on every yield, with SDL's own
-  // short wait when idle.
-  bool DisplayHasInput(int timeoutMs) {
+  // The yield's rhythm. Without input it returns on a grid of kWakeEvery
+  // (a pass that took long starts the grid anew), so the loops' tick
+  // comparisons run at most that long after a timer's moment, and the thread
+  // wakes a few hundred times a second instead of a thousand. Input through
+  // X, or an event another thread puts into SDL's queue, ends the wait at
+  // once. True when X has events for SDL.
+  bool WaitForInput(bool wait) {
+    const Clock::time_point now = Clock::now();
+    const Clock::duration left = wait && now < nextWake_ ? nextWake_ - now : Clock::duration::zero();
+    const bool input = DisplayHasInput(left);
+    const Clock::time_point after = Clock::now();
+    if (after >= nextWake_) nextWake_ = after - nextWake_ < kWakeEvery ? nextWake_ + kWakeEvery : after + kWakeEvery;
+    return input;
+  }
+
+  // True when X has events for SDL, waiting at most `timeout` for them or
+  // for another thread's event. Without an X connection SDL is pumped on
+  // every yield, with SDL's own wait (which looks at its queue every
+  // millisecond) when idle.
+  bool DisplayHasInput(Clock::duration timeout) {
     const int fd = DisplayConnection();
     if (fd < 0) {
-      if (timeoutMs > 0) SDL_WaitEventTimeout(nullptr, timeoutMs);
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
+      if (ms > 0) SDL_WaitEventTimeout(nullptr, int(ms));
       return true;
     }
     // Events Xlib has already read (while drawing, say) leave the socket quiet.
     if (eventsQueued_(display_, QueuedAlready) > 0) return true;
-    pollfd display = {fd, POLLIN, 0};
-    return ::poll(&display, 1, timeoutMs) > 0;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+    const timespec wait = {time_t(ns / 1000000000), long(ns % 1000000000)};
+    waiting_.store(true);
+    // An event pushed between the look at the queue above and the flag is
+    // already there; one pushed after it rings the eventfd.
+    const bool queued = timeout > Clock::duration::zero() && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int ready = queued ? 0 : ::ppoll(fds, count, &wait, nullptr);
+    waiting_.store(false);
+    if (ready > 0 && (fds[1].revents & POLLIN)) TakePushedEvent();
+    return ready > 0 && (fds[0].revents & POLLIN);
+  }
+
+  // SDL calls its event watches just before it adds the event to its queue,
+  // on the pushing thread: the yield may wake before the event is there.
+  // It waits for it a moment, so the event is handled by this yield.
+  void TakePushedEvent() {
+    eventfd_t count = 0;
+    eventfd_read(wakeFd_, &count);
+    const Clock::time_point giveUp = Clock::now() + kPushArrival;
+    while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && Clock::now() < giveUp) sched_yield();
+  }
+
+  static int WakeOnPush(void* self, SDL_Event*) {
+    auto* platform = static_cast<SdlPlatform*>(self);
+    if (platform->waiting_.load()) eventfd_write(platform->wakeFd_, 1);
+    return 1;
   }
 
   // Input comes only through X (or SDL's own queue); SDL still wants a pump
@@ -262,6 +318,11 @@ class SdlPlatform : public Platform {
   EventsQueuedFn eventsQueued_ = nullptr;
   static constexpr uint32_t kPumpAtLeastEveryMs = 250;
   uint32_t lastPump_ = 0;
+  static constexpr Clock::duration kWakeEvery = std::chrono::milliseconds(4);
+  static constexpr Clock::duration kPushArrival = std::chrono::milliseconds(1);
+  Clock::time_point nextWake_ = Clock::now();
+  int wakeFd_ = -1;
+  std::atomic<bool> waiting_{false};  // the yield sleeps in ppoll
   bool captured_ = false;
 };
 
