@@ -171,9 +171,12 @@ std::string SettingsFilePath() {
 }
 
 Options ReadOptions(int argc, const char* const* argv, const std::string& settingsPath) {
-  Options options;
-  ReadSettingsFile(options, settingsPath);
-  const std::string here = fs::current_path().string();
+  struct Given {
+    const OptionSpec* spec;
+    std::string value;
+  };
+  std::vector<Given> given;
+  bool onlyAsking = false;  // --help and --version answer whatever the settings file holds
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     std::string name = arg, value;
@@ -198,8 +201,13 @@ Options ReadOptions(int argc, const char* const* argv, const std::string& settin
         throw OptionError{"quillmarsh: " + where + " wants a value: " + spec->value};
       value = argv[++i];
     }
-    Apply(options, *spec, value, here, where);
+    onlyAsking = onlyAsking || name == "help" || name == "version";
+    given.push_back({spec, value});
   }
+  Options options;
+  if (!onlyAsking) ReadSettingsFile(options, settingsPath);
+  const std::string here = fs::current_path().string();
+  for (const Given& g : given) Apply(options, *g.spec, g.value, here, std::string("--") + g.spec->name);
   return options;
 }
 

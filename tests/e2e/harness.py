@@ -28,13 +28,17 @@ class Game:
     """One run of the game. Times are seconds since the game's sound device
     opened, which is where the mix begins."""
 
-    def __init__(self, binary, missing=(), durations=None, names=None, conf_extra=""):
+    def __init__(self, binary, missing=(), durations=None, names=None, conf_extra="", args=(),
+                 pack_folder=None, env_extra=None):
+        """pack_folder: a folder name under the run's folder to hold the pack
+        instead of the program's own folder; "{pack}" in args names it."""
         self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
         shutil.copy(binary, os.path.join(self.folder, "quillmarsh"))
         names = names or sound_names(binary)
-        self.freqs = tonepack.make_pack(self.folder, names, durations=durations)
+        pack = os.path.join(self.folder, pack_folder) if pack_folder else self.folder
+        self.freqs = tonepack.make_pack(pack, names, durations=durations)
         for name in missing:
-            os.remove(os.path.join(self.folder, name))
+            os.remove(os.path.join(pack, name))
         self.mix_path = os.path.join(self.folder, "mix.wav")
         conf = os.path.join(self.folder, "alsoft.conf")
         with open(conf, "w") as f:
@@ -43,10 +47,12 @@ class Game:
         # XDG_CONFIG_HOME: no settings file of the machine's player applies.
         env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder)
         env.pop("SDL_VIDEODRIVER", None)
+        env.update(env_extra or {})
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         self._stderr = open(self.stderr_path, "w")
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([os.path.join(self.folder, "quillmarsh")], cwd="/",
+        args = [a.replace("{pack}", pack) for a in args]
+        self.proc = subprocess.Popen([os.path.join(self.folder, "quillmarsh"), *args], cwd="/",
                                      env=env, stdout=subprocess.DEVNULL, stderr=self._stderr)
         self.env = env
         self.window = None

@@ -5,13 +5,16 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import comfort_scenarios  # noqa: E402
 import scenarios  # noqa: E402
+
+SCENARIOS = dict(scenarios.SCENARIOS, **comfort_scenarios.SCENARIOS)
 
 
 def main():
     binary, name = sys.argv[1], sys.argv[2]
     try:
-        scenarios.SCENARIOS[name](binary)
+        SCENARIOS[name](binary)
     except scenarios.Failure as e:
         print("FAIL %s: %s" % (name, e))
         return 1

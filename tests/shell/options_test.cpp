@@ -140,6 +140,13 @@ TEST_F(SettingsFile, BadLinesGetOneLineWithTheirNumber) {
   }
 }
 
+TEST_F(SettingsFile, HelpAndVersionAnswerWhateverItHolds) {
+  Write("volume = 3\n");
+  EXPECT_TRUE(Read({"--help"}, path).help);
+  EXPECT_TRUE(Read({"--version"}, path).version);
+  EXPECT_NE(ErrorOf({"--hrtf", "on"}, path), "(no error)");
+}
+
 TEST_F(SettingsFile, AFolderInItsPlaceIsReported) {
   std::filesystem::create_directory(path);
   EXPECT_EQ(ErrorOf({}, path), "quillmarsh: cannot read the settings file " + path);

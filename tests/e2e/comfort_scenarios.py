@@ -1,0 +1,195 @@
+"""The player's comforts by ear: arrow-key turning, the volume keys, pause,
+the output and pack options, and the options' own messages."""
+
+import os
+import subprocess
+import tempfile
+import time
+
+import numpy as np
+
+from harness import Game
+from scenarios import FAINT, THRESHOLD, check, settle_menu, start_level
+
+TICK = "sounds/alphanumerics/delimiter.wav"
+
+
+def db(x):
+    return 20 * np.log10(max(x, 1e-9))
+
+
+def arrow_turning(binary):
+    """Right held for 1.5 s turns the player half round: the locator, on the
+    right while facing north, is then on the left."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        g.mouse_move(4)   # the first turn sets the listener upright
+        g.mouse_move(-4)
+        g.key("e")
+        time.sleep(1.4)
+        facing_north = (g.elapsed() - 0.9, g.elapsed() - 0.1)
+        g.key("Right", hold=1.5)
+        time.sleep(1.2)
+        facing_south = (g.elapsed() - 0.9, g.elapsed() - 0.1)
+        g.stop()
+        tl = g.listen()
+        names = ["sounds/locator_on.wav", "sounds/locator.wav"]
+        loop = tl.first("sounds/locator.wav", FAINT)
+        check(loop is not None, "the locator switches on", g, names)
+        offset = loop - (facing_north[0] - 0.5)
+        north = tl.balance("sounds/locator.wav", loop + 0.2, loop + 0.8).mean()
+        south = tl.balance("sounds/locator.wav", facing_south[0] + offset, facing_south[1] + offset).mean()
+        check(north > 0.2, "facing north the locator is on the right (balance %.2f)" % north, g, names)
+        check(south < -0.2, "after Right it is on the left (balance %.2f)" % south, g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def volume_steps(binary):
+    """- and = move every sound 3 dB a step, Page Down and Page Up the music
+    alone; each step ticks."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        time.sleep(0.8)
+        keys = ["minus", "minus", "Next", "Prior", "equal", "equal"]
+        for key in keys:
+            g.key(key)
+            time.sleep(0.7)
+        g.stop()
+        tl = g.listen()
+        names = [TICK, "sounds/rainloop.wav", "music/ambience.wav"]
+        ticks = tl.onsets(TICK, FAINT)
+        check(len(ticks) == len(keys), "%d ticks for %d steps" % (len(ticks), len(keys)), g, names)
+        windows = [(ticks[0] - 0.6, ticks[0] - 0.1)] + [
+            (t + 0.35, t + 0.6) for t in ticks]
+        expected = {"sounds/rainloop.wav": [0, -3, -6, -6, -6, -3, 0],
+                    "music/ambience.wav": [0, -3, -6, -9, -6, -3, 0]}
+        for name, levels in expected.items():
+            loud = tl.loudness(name)
+            measured = [db(np.median(loud[(tl.times > a) & (tl.times < b)])) for a, b in windows]
+            rel = [round(m - measured[0], 1) for m in measured]
+            check(all(abs(r - e) <= 0.6 for r, e in zip(rel, levels)),
+                  "%s by step: %s dB, wanted %s" % (name, rel, levels), g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def pause_silence(binary):
+    """P silences the whole mix until P again; then the loops play on."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        time.sleep(0.6)
+        g.key("p")
+        time.sleep(1.2)
+        g.key("p")
+        time.sleep(0.8)
+        g.stop()
+        tl = g.listen()
+        loops = ["sounds/rainloop.wav", "sounds/ammobox.wav", "music/ambience.wav"]
+        rain = tl.segments("sounds/rainloop.wav", THRESHOLD)
+        check(len(rain) >= 2, "the rain stops and starts again: %s" % rain, g, loops)
+        gap = (rain[0][1], rain[1][0])
+        check(1.0 <= gap[1] - gap[0] <= 1.6, "paused for %.2f s" % (gap[1] - gap[0]), g, loops)
+        rate, samples = __import__("listen").read_mix(g.mix_path)
+        quiet = samples[int((gap[0] + 0.06) * rate):int((gap[1] - 0.06) * rate)]
+        check(len(quiet) and np.abs(quiet).max() < 1e-3,
+              "silence while paused (peak %.4f)" % (np.abs(quiet).max() if len(quiet) else -1), g, loops)
+        after = tl.sounding(gap[1] + 0.1, gap[1] + 0.6, FAINT) & set(loops)
+        check(after == set(loops), "loops after the pause: %s" % sorted(after), g, loops)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def _run(binary, args, env_extra=None, timeout=20):
+    env = dict(os.environ)
+    env.update(env_extra or {})
+    return subprocess.run([binary, *args], capture_output=True, text=True, env=env, timeout=timeout)
+
+
+def _wave_conf(folder):
+    conf = os.path.join(folder, "alsoft.conf")
+    with open(conf, "w") as f:
+        f.write("[general]\ndrivers=wave\n[wave]\nfile=%s\n" % os.path.join(folder, "unused.wav"))
+    return conf
+
+
+def output_choice(binary):
+    """--list-devices names the wave output; --device picks it by that name
+    and --hrtf off turns HRTF off on it (as OpenAL Soft's log tells), where
+    the default asks for HRTF."""
+    folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
+    listed = _run(binary, ["--list-devices"], {"ALSOFT_CONF": _wave_conf(folder)})
+    names = [n for n in listed.stdout.splitlines() if n]
+    check(listed.returncode == 0 and names, "--list-devices: %s %r" % (listed.returncode, listed.stdout))
+    check(any("Wave" in n for n in names), "the wave device is listed: %s" % names)
+    device = next(n for n in names if "Wave" in n)
+    log = {"ALSOFT_LOGLEVEL": "3"}
+    for args, wanted in ((["--device", device, "--hrtf", "off"], "HRTF disabled"),
+                         (["--device", device], "Full HRTF rendering enabled")):
+        g = Game(binary, args=args, env_extra=log)
+        try:
+            settle_menu(g)
+            g.sleep_until(2.0)
+            g.stop()
+            check(wanted in g.stderr(), "%s: OpenAL Soft should say %r" % (args, wanted), g)
+            tl = g.listen()
+            check(tl.first("menu/mnuStartDemo.wav", THRESHOLD) is not None,
+                  "%s: the menu speaks" % args, g, ["menu/mnuStartDemo.wav"])
+        finally:
+            g.stop()
+            g.cleanup()
+
+
+def pack_elsewhere(binary):
+    """--pack plays a pack kept in another folder than the program's."""
+    g = Game(binary, pack_folder="shared packs/tones", args=["--pack", "{pack}"])
+    try:
+        check(not os.path.exists(os.path.join(g.folder, "sounds")), "no pack beside the program")
+        settle_menu(g)
+        g.sleep_until(2.5)
+        g.stop()
+        tl = g.listen()
+        names = ["menu/mnuStartDemo.wav", "music/menu.wav", "sounds/rainloop.wav"]
+        heard = tl.sounding(0, tl.times[-1], THRESHOLD) & set(names)
+        check(heard == set(names), "heard %s" % sorted(heard), g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def bad_options(binary):
+    """An unknown option, a bad value or a bad setting: one line, exit 2; a
+    missing settings file is fine; --help and --version answer."""
+    folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
+    home = {"XDG_CONFIG_HOME": folder, "DISPLAY": ""}
+    cases = [
+        (["--bogus"], 'quillmarsh: unknown option "--bogus"; the options are --hrtf,'),
+        (["--hrtf", "loud"], 'quillmarsh: --hrtf wants on or off, not "loud"'),
+        (["--pack", os.path.join(folder, "none")], "quillmarsh: --pack wants an existing folder"),
+    ]
+    for args, line in cases:
+        r = _run(binary, args, home)
+        check(r.returncode == 2 and r.stderr.startswith(line) and r.stderr.count("\n") == 1,
+              "%s: status %s, stderr %r" % (args, r.returncode, r.stderr))
+    os.makedirs(os.path.join(folder, "quillmarsh"))
+    conf = os.path.join(folder, "quillmarsh", "quillmarsh.conf")
+    with open(conf, "w") as f:
+        f.write("# mine\nmusic-volume = -7\n")
+    r = _run(binary, [], home)
+    want = "quillmarsh: %s line 2: music-volume wants 0, -3, -6 ... -45 (dB) or off, not \"-7\"\n" % conf
+    check(r.returncode == 2 and r.stderr == want, "settings file: status %s, stderr %r" % (r.returncode, r.stderr))
+    r = _run(binary, ["--help"], home)
+    check(r.returncode == 0 and "--hrtf on|off" in r.stdout and "quillmarsh.conf" in r.stdout,
+          "--help: %s %r" % (r.returncode, r.stdout[:200]))
+    r = _run(binary, ["--version"], home)
+    check(r.returncode == 0 and r.stdout.startswith("quillmarsh "), "--version: %r" % r.stdout)
+
+
+SCENARIOS = {f.__name__: f for f in [arrow_turning, volume_steps, pause_silence, output_choice,
+                                     pack_elsewhere, bad_options]}
