@@ -1,7 +1,8 @@
 // The player's comforts, as a platform laid over the real one: arrow-key
 // turning and Space fed to the game as mouse items, master and music volume
 // on top of every volume the game sets, pause (clock frozen, sounds held),
-// another sound pack's folder and the chosen output device. The game sees
+// another sound pack's folder, the chosen output device and message boxes
+// read aloud. The game sees
 // only the platform interface, so none of it changes a game rule.
 #pragma once
 
@@ -39,6 +40,12 @@ inline constexpr int32_t kVolumeStepHundredths = 300;  // 3 dB
 inline constexpr int kSilentVolumeStep = 16;           // one step below -45 dB
 inline constexpr int32_t kSilentHundredths = -10000;
 
+// A box that came back sooner than this was never read: the voice is then
+// the message, and is spoken to its end (at most kLongestMessageMs).
+inline constexpr int kBoxReadMs = 150;
+inline constexpr uint32_t kLongestMessageMs = 60000;
+inline constexpr int kKeyReturn = 0x1C;
+
 struct ComfortSettings {
   // Opens the sound device (the chosen output); empty: the inner platform's.
   std::function<std::unique_ptr<SoundDevice>()> openSoundDevice;
@@ -47,6 +54,11 @@ struct ComfortSettings {
   int musicStep = 0;
   // The file of the tick a volume step plays; empty or failing: no tick.
   std::function<std::string()> tickFile;
+  // A message box's text spoken: through the desktop's speech service (false
+  // when none answers), else from a speech file (removed after loading) on
+  // the game's sound device, when that is open. Either may be empty.
+  std::function<bool(const std::string&)> speakThroughService;
+  std::function<std::string(const std::string&)> writeSpeechFile;
 };
 
 class ComfortBuffer;
@@ -64,13 +76,10 @@ class ComfortPlatform : public Platform {
   int32_t CreateEvent(EventReceiver receiver) override;
   Window& CreateMainWindow(const WindowLayout& layout) override { return inner_.CreateMainWindow(layout); }
   void DoEvents() override;
-  void MessageBox(const std::string& caption, const std::string& text) override {
-    inner_.MessageBox(caption, text);
-  }
-  [[noreturn]] void EndProgram(int status) override {
-    inner_.EndProgram(status);
-    std::abort();  // not reached: the inner platform's EndProgram does not return
-  }
+  // The box as before, its text spoken while it waits for OK.
+  void MessageBox(const std::string& caption, const std::string& text) override;
+  // A message still being spoken is heard to its end first.
+  [[noreturn]] void EndProgram(int status) override;
   uint32_t TickCount() override;
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   std::string ExecutableFolder() override;
@@ -106,6 +115,8 @@ class ComfortPlatform : public Platform {
   void Reapply();
   void PlayTick(bool music);
   void SignalMouse();
+  std::unique_ptr<SoundBuffer> Speak(const std::string& text);
+  void FinishVoice();
 
   Platform& inner_;
   ComfortSettings settings_;
@@ -123,6 +134,9 @@ class ComfortPlatform : public Platform {
 
   ComfortMouse* mouse_ = nullptr;
   std::map<int32_t, EventReceiver> receivers_;
+
+  std::unique_ptr<SoundBuffer> voice_;  // a message spoken with no box to wait on
+  bool holding_ = false;                // the game waits for a message to be spoken
 
   bool paused_ = false;
   uint32_t frozenMs_ = 0;  // time spent paused, which the game's clock never saw

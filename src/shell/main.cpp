@@ -7,6 +7,7 @@
 #include "platform/comfort_platform.h"
 #include "platform/openal/openal_device.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/speech/message_speech.h"
 #include "shell/dispatcher.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   comforts.masterStep = options.masterVolume;
   comforts.musicStep = options.musicVolume;
   comforts.tickFile = [] { return SoundFilePath("sounds/alphanumerics/delimiter.wav"); };
+  comforts.speakThroughService = SayThroughSpeechService;
+  comforts.writeSpeechFile = WriteFliteSpeechFile;
   platform::ComfortPlatform game(*real, comforts);
   platform::Install(&game);
   try {

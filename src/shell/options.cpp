@@ -232,7 +232,9 @@ std::string HelpText() {
          "  Space            fire, as the left button does\n"
          "  - / =            all sounds 3 dB quieter / louder\n"
          "  Page Down / Up   the music 3 dB quieter / louder\n"
-         "  P                pause and resume; Escape while paused resumes and acts\n";
+         "  P                pause and resume; Escape while paused resumes and acts\n"
+         "\nMessage boxes are also read aloud: by speech-dispatcher when it runs, else\n"
+         "in the game's own voice.\n";
   return out.str();
 }
 

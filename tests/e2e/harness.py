@@ -44,8 +44,10 @@ class Game:
         with open(conf, "w") as f:
             f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
         self.x = XServer()
-        # XDG_CONFIG_HOME: no settings file of the machine's player applies.
-        env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder)
+        # No settings file of the machine's player applies, and no speech
+        # service of the desktop speaks the game's messages.
+        env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder,
+                   SPEECHD_ADDRESS="unix_socket:" + os.path.join(self.folder, "no-speechd.sock"))
         env.pop("SDL_VIDEODRIVER", None)
         env.update(env_extra or {})
         self.stderr_path = os.path.join(self.folder, "stderr.txt")

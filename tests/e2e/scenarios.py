@@ -262,7 +262,7 @@ def missing_file(binary):
     without any menu cue."""
     g = Game(binary, missing=["sounds/thunder02.wav"])
     try:
-        status = g.wait_exit(15, dismiss_boxes=True)
+        status = g.wait_exit(45, dismiss_boxes=True)  # each box is read out first
         g.stop()
         err = g.stderr()
         check("CreateSoundBuffer3D: sounds/thunder02.wav   Error: " in err, "error text on stderr", g)
