@@ -278,13 +278,12 @@ def missing_file(binary):
 
 def turning(binary):
     """The mouse turns the world: the locator, one cell towards the north-east
-    box, is on the right while the player faces north and on the left after
-    a half turn of the mouse."""
+    box, is on the right while the player faces north at the level's start,
+    before the mouse has moved at all, and on the left after a half turn of
+    the mouse."""
     g = Game(binary)
     try:
         start_level(g)
-        g.mouse_move(4)   # the first turn sets the listener upright
-        g.mouse_move(-4)
         g.key("e")
         time.sleep(1.4)
         facing_north = (g.elapsed() - 0.9, g.elapsed() - 0.1)
@@ -306,6 +305,33 @@ def turning(binary):
         south = tl.balance("sounds/locator.wav", facing_south[0] + offset, facing_south[1] + offset).mean()
         check(north > 0.2, "facing north the locator is on the right (balance %.2f)" % north, g, names)
         check(south < -0.2, "facing south it is on the left (balance %.2f)" % south, g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def respawn_hears_from_new_spot(binary):
+    """Run with the staged program: the zombie two cells south of the start
+    kills the player at once and the respawn puts them at (40, 25) facing
+    north. From there the zombie is to the west, so its steps are on the
+    left; from the spot of the death they would come from just behind."""
+    g = Game(binary)
+    try:
+        start_level(g)
+        time.sleep(2.6)  # the attack, the death and respawn prompts, then steps
+        g.stop()
+        err = g.stderr()
+        check("respawned: player 40 25 facing 270" in err, "the staged respawn took place", g)
+        tl = g.listen()
+        names = ["sounds/player_death.wav", "sounds/respawn.wav", "sounds/zwalk.wav"]
+        death = tl.first("sounds/player_death.wav", THRESHOLD)
+        check(death is not None, "the player dies", g, names)
+        respawn = tl.first("sounds/respawn.wav", THRESHOLD, after=death + 0.1)
+        check(respawn is not None, "the respawn cue follows the death", g, names)
+        walk = tl.first("sounds/zwalk.wav", FAINT, after=respawn)
+        check(walk is not None, "the zombie walks after the respawn", g, names)
+        side = tl.balance("sounds/zwalk.wav", walk + 0.1, walk + 0.9).mean()
+        check(side < -0.2, "the zombie's steps are on the left (balance %.2f)" % side, g, names)
     finally:
         g.stop()
         g.cleanup()
@@ -341,4 +367,5 @@ def first_level_wakes(binary):
 
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
-                                     escape_to_menu, missing_file, turning, first_level_wakes]}
+                                     escape_to_menu, missing_file, turning, respawn_hears_from_new_spot,
+                                     first_level_wakes]}

@@ -185,4 +185,26 @@ TEST_F(Display, TheStripAloneIsNotRedrawnWhateverChanges) {
   EXPECT_EQ(At(75, 215), (Rgb{255, 0, 0})) << "red square at its latest left edge";
 }
 
+// The shrunk window's outer size includes the window manager's frame, so only
+// the title bar shows; with no frame reported the client area takes it all.
+TEST(OuterSize, TheClientAreaIsWhatTheFrameLeaves) {
+  using platform::sdl::ClientSizeWithin;
+  using platform::sdl::WindowFrame;
+  struct Case {
+    const char* name;
+    WindowFrame frame;
+    int width, height;
+  } cases[] = {
+      {"no window manager", {0, 0, 0, 0}, 210, 31},
+      {"a thin frame", {4, 4, 4, 4}, 202, 23},
+      {"a title bar taller than the strip", {30, 2, 2, 2}, 206, 1},
+      {"a frame wider than the window", {24, 120, 2, 120}, 1, 5},
+  };
+  for (const Case& c : cases) {
+    const SDL_Point client = ClientSizeWithin(210, 31, c.frame);
+    EXPECT_EQ(client.x, c.width) << c.name;
+    EXPECT_EQ(client.y, c.height) << c.name;
+  }
+}
+
 }  // namespace

@@ -117,11 +117,33 @@ void SdlWindow::Show() {
   exposed_ = true;
 }
 
+SDL_Point ClientSizeWithin(int outerWidth, int outerHeight, const WindowFrame& frame) {
+  return SDL_Point{std::max(1, outerWidth - frame.left - frame.right),
+                   std::max(1, outerHeight - frame.top - frame.bottom)};
+}
+
 void SdlWindow::SetOuterSize(int widthTwips, int heightTwips) {
-  // The size is the client area's: decorations differ between window
-  // managers, and the strip is what the player should see of the window.
-  SDL_SetWindowSize(window_, std::max(1, Px(widthTwips)), std::max(1, Px(heightTwips)));
-  exposed_ = true;
+  // The outer size includes the frame where the window manager reports one
+  // (so the shrunk window is its title bar alone); without a window manager
+  // there is no frame and the client area takes the whole size.
+  outerWidth_ = std::max(1, Px(widthTwips));
+  outerHeight_ = std::max(1, Px(heightTwips));
+  frameKnown_ = false;
+  FitOuterSize();
+}
+
+void SdlWindow::FitOuterSize() {
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+    frame = WindowFrame{};
+  frameKnown_ = frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0;
+  const SDL_Point client = ClientSizeWithin(outerWidth_, outerHeight_, frame);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != client.x || h != client.y) {
+    SDL_SetWindowSize(window_, client.x, client.y);
+    exposed_ = true;
+  }
 }
 
 void SdlWindow::SetText(ControlId id, std::string_view text) {
@@ -186,6 +208,11 @@ bool SdlWindow::AChangeIsInView() const {
 }
 
 void SdlWindow::Refresh(uint32_t nowMs) {
+  constexpr uint32_t kFrameLookMs = 250;
+  if (outerWidth_ > 0 && !frameKnown_ && nowMs - lastFrameLook_ >= kFrameLookMs) {
+    lastFrameLook_ = nowMs;
+    FitOuterSize();
+  }
   if (!shown_ || !renderer_ || (changed_.empty() && !exposed_)) return;
   if (draws_ > 0 && nowMs - lastDraw_ < kFrameMs) return;
   if (!exposed_ && !AChangeIsInView()) {

@@ -19,6 +19,14 @@ namespace platform::sdl {
 inline constexpr int kTwipsPerPixel = 15;
 inline constexpr uint32_t kFrameMs = 16;  // about 60 redraws a second at most
 
+// The decorations a window manager puts around a window, in pixels.
+struct WindowFrame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+// The client size that gives the window the outer size (width, height) in
+// pixels with this frame; at least one pixel each way.
+SDL_Point ClientSizeWithin(int outerWidth, int outerHeight, const WindowFrame& frame);
+
 class SdlWindow : public Window {
  public:
   explicit SdlWindow(const WindowLayout& layout);  // throws Error when SDL cannot make it
@@ -59,6 +67,7 @@ class SdlWindow : public Window {
   Control& At(ControlId id);
   void Changed(Control& c, ControlId id);
   bool AChangeIsInView() const;
+  void FitOuterSize();
   SDL_Rect Rect(const Control& c) const;
   void Draw();
   void DrawControl(Control& c);
@@ -78,6 +87,12 @@ class SdlWindow : public Window {
   std::vector<ControlId> changed_;  // controls changed since the last draw
   bool shown_ = false;
   bool exposed_ = false;
+  // The outer size asked for, in pixels (0: none). The window manager reports
+  // its frame only once it has decorated the window, so the yield looks again
+  // now and then until it has.
+  int outerWidth_ = 0, outerHeight_ = 0;
+  bool frameKnown_ = false;
+  uint32_t lastFrameLook_ = 0;
   uint32_t lastDraw_ = 0;
   uint64_t draws_ = 0;
 };
