@@ -146,5 +146,6 @@ void BossLevelLoop() {
     Pass();
   }
   StopAllSounds();
+  StandStill();  // Escape may come mid-stride; the menu's music must not be bent by it
   SpeakMainMenu();
 }

@@ -128,6 +128,7 @@ void ZombieLevelLoop() {
   while (LevelPass()) {
   }
   StopAllSounds();
+  StandStill();  // Escape may come mid-stride; the menu's music must not be bent by it
   SpeakMainMenu();
 }
 

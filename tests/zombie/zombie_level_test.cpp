@@ -358,4 +358,15 @@ TEST_F(ZombieLevel, TheListenerMovesOnlyWhileThePlayerWalks) {
   }
 }
 
+TEST_F(ZombieLevel, EscapeInMidStrideLeavesTheListenerStillInTheMenu) {
+  p.KeyDownAt(3000, kKeyW);
+  p.KeyPressAt(3300, kKeyEscape);  // W still held
+  float walking = 0;
+  LookAt({3290}, [&](uint32_t) { walking = std::hypot(p.listenerVelocity[0], p.listenerVelocity[1]); });
+  PlayGame(3400);
+  EXPECT_GT(walking, 0.0f);
+  EXPECT_EQ(LevelActive, kFalse);
+  EXPECT_EQ(std::hypot(p.listenerVelocity[0], p.listenerVelocity[1], p.listenerVelocity[2]), 0.0f);
+}
+
 }  // namespace
