@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -23,7 +24,12 @@ bool In(const std::string& name, std::initializer_list<const char*> list) {
 
 }  // namespace
 
-std::string PackDir() { return QUILLMARSH_PACK_DIR; }
+// QUILLMARSH_PACK_DIR in the environment measures another pack by the same
+// figures (the reproducibility test then fails, as it should).
+std::string PackDir() {
+  const char* other = std::getenv("QUILLMARSH_PACK_DIR");
+  return other && *other ? other : QUILLMARSH_PACK_DIR;
+}
 std::string PackPath(const std::string& name) { return PackDir() + "/" + name; }
 
 std::vector<std::string> GameFiles() {

@@ -1,6 +1,8 @@
-// Spectra by a plain radix-2 FFT; MFCCs after the usual recipe (Hann frames,
+// Spectra by the generator's FFT; MFCCs after the usual recipe (Hann frames,
 // a mel filter bank, log energies, a DCT), enough to compare timbres.
 #include "spectrum.h"
+
+#include "soundgen/fft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,37 +14,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 using Complex = std::complex<double>;
-
-void Fft(std::vector<Complex>& a, bool inverse) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const double angle = 2 * kPi / double(len) * (inverse ? 1 : -1);
-    const Complex w(std::cos(angle), std::sin(angle));
-    for (size_t i = 0; i < n; i += len) {
-      Complex wk(1);
-      for (size_t k = 0; k < len / 2; ++k) {
-        const Complex u = a[i + k], v = a[i + k + len / 2] * wk;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-        wk *= w;
-      }
-    }
-  }
-  if (inverse)
-    for (Complex& c : a) c /= double(n);
-}
-
-size_t PowerOfTwoAtLeast(size_t n) {
-  size_t p = 1;
-  while (p < n) p <<= 1;
-  return p;
-}
+using soundgen::Fft;
+using soundgen::PowerOfTwoAtLeast;
 
 }  // namespace
 
@@ -91,9 +64,7 @@ Spectrum PowerSpectrum(const Samples& x, int rate) {
 }
 
 double BandShare(const Samples& x, int rate, double loHz, double hiHz) {
-  const Spectrum s = PowerSpectrum(x, rate);
-  const double total = s.Total();
-  return total > 0 ? s.Energy(loHz, hiHz) / total : 0.0;
+  return soundgen::BandShare(x, rate, loHz, hiHz);
 }
 
 double OctaveLevelDb(const Samples& x, int rate, double centreHz) {

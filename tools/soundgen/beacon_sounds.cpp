@@ -1,5 +1,6 @@
-// The two beacons, both seamless loops: the ammo box's low electric hum and
-// the locator's high sonar pulse, as unlike each other as two loops can be.
+// The two beacons, both seamless loops: the ammo box's electric hum and the
+// locator's bright ping, as unlike each other as two loops can be, and both
+// rich in the highs that let the ear place them.
 #include <cmath>
 
 #include "sounds.h"
@@ -17,38 +18,62 @@ double LoopSine(size_t i, size_t n, double cycles, double phase = 0) {
 }  // namespace
 
 Sound AmmoBoxHum() {
-  // 120 Hz mains hum with its harmonics, throbbing twice a second, and a
-  // faint crackle: a box with something electric inside.
+  // A transformer in a metal box: 100 Hz mains buzz, its harmonics spread all
+  // the way up (a buzz, not a pure hum) with the box's panels ringing at a
+  // few kilohertz, throbbing twice a second, and now and then an arc: a
+  // spitting crackle of sparks.
   Rng rng(1401);
   const double len = 2.0;
   Signal s = Zeros(R, len);
   const size_t n = s.size();
-  static const double kHarmonic[] = {1, 2, 3, 4, 5, 7};
-  static const double kGain[] = {1.0, 0.6, 0.45, 0.2, 0.25, 0.1};
-  for (size_t i = 0; i < n; ++i) {
-    double y = 0;
-    for (int h = 0; h < 6; ++h) y += kGain[h] * LoopSine(i, n, 120 * len * kHarmonic[h], 0.3 * h);
-    const double throb = 0.75 + 0.25 * LoopSine(i, n, 2 * len);
-    s[i] = y * throb;
+  const double mains = 100;
+  const int harmonics = int(kHighestShareOfRate * R / mains);
+  std::vector<double> gain(size_t(harmonics) + 1), phase(size_t(harmonics) + 1);
+  for (int h = 1; h <= harmonics; ++h) {
+    const double f = mains * h;
+    // Falling slowly with order, odd ones stronger (magnetostriction), lifted where the panels ring.
+    const double panel = 1.0 + 2.5 * std::exp(-std::pow(std::log(f / 3300) / 0.35, 2)) +
+                         1.5 * std::exp(-std::pow(std::log(f / 6800) / 0.3, 2));
+    gain[size_t(h)] = panel * (h % 2 ? 1.0 : 0.6) / std::pow(double(h), 0.75) * (f > 12000 ? 0.3 : 1.0);
+    phase[size_t(h)] = rng.Range(0, 2 * kPi);
   }
-  Signal crackle = Zeros(R, len);
-  for (int k = 0; k < 30; ++k) crackle[size_t(rng.Range(0, double(n)))] = rng.White();
-  FilterInPlace(crackle, Biquad::BandPass(R, 2500, 1.0), true);
-  MixInto(s, crackle, 0, 2.0);
+  for (int h = 1; h <= harmonics; ++h)
+    for (size_t i = 0; i < n; ++i) s[i] += gain[size_t(h)] * LoopSine(i, n, mains * len * h, phase[size_t(h)]);
+  for (size_t i = 0; i < n; ++i) s[i] *= 0.8 + 0.2 * LoopSine(i, n, 2 * len);
+  // Arcs: short trains of sparks, each a broadband snap.
+  Signal arcs = Zeros(R, len);
+  for (int a = 0; a < 3; ++a) {
+    const double at = rng.Range(0, len);
+    const int sparks = int(rng.Range(6, 18));
+    for (int k = 0; k < sparks; ++k) {
+      const size_t i = Samples(R, at + rng.Range(0, 0.12)) % n;
+      arcs[i] += rng.White() * 3.0;
+      arcs[(i + 1) % n] -= rng.White() * 2.0;
+    }
+  }
+  FilterInPlace(arcs, Biquad::HighPass(R, 1500), true);
+  const double hum = Peak(s);
+  MixInto(s, arcs, 0, hum * 0.5, true);
   return Mono(R, s, true);
 }
 
 Sound LocatorPulse() {
-  // A bright chirping ping twice a second, like a sonar homing in.
+  // A sonar-like ping twice a second: a bright burst of noise for the ear to
+  // place and, inside it, a pitched core to recognise.
   Rng rng(1501);
   const double len = 1.0;
   Signal s = Zeros(R, len);
-  Signal ping(Samples(R, 0.25));
+  Signal ping(Samples(R, 0.3), 0.0);
   for (size_t i = 0; i < ping.size(); ++i) {
     const double t = double(i) / R;
-    const double f = 1480 + 300 * std::exp(-t / 0.02);
-    ping[i] = std::sin(2 * kPi * f * t) * AttackDecay(t, 0.002, 0.045);
+    const double f = 2200 + 500 * std::exp(-t / 0.015);
+    const double core = std::sin(2 * kPi * f * t) + 0.35 * std::sin(2 * kPi * 2.0 * f * t + 0.5) +
+                        0.2 * std::sin(2 * kPi * 3.01 * f * t + 1.0);
+    ping[i] = core * AttackDecay(t, 0.002, 0.04);
   }
+  Signal burst = NoiseBurst(R, 0.1, 0.0005, 0.012, Biquad::BandPass(R, 6000, 0.7), rng);
+  FilterInPlace(burst, Biquad::HighPass(R, 2500));
+  MixInto(ping, burst, 0, 1.6);
   MixInto(s, ping, Samples(R, 0.1), 1.0, true);
   MixInto(s, ping, Samples(R, 0.6), 1.0, true);
   // A soft echo of each ping keeps the beacon from sounding like a click.

@@ -1,8 +1,15 @@
 // The DSP kit: noise, filters, envelopes, modal resonators and reverb.
 #include "dsp.h"
 
+#include <samplerate.h>
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <stdexcept>
+#include <string>
+
+#include "fft.h"
 
 namespace soundgen {
 
@@ -281,9 +288,126 @@ void BandLimit(Signal& s, bool circular) {
     }
   for (size_t i = 0; i < n; ++i) {
     const double* x = &padded[i];
-    double acc = 0;
-    for (size_t k = 0; k < kernel.size(); ++k) acc += kernel[k] * x[k];
+    double acc = kernel[kHalf] * x[kHalf];
+    for (size_t k = 0; k < kHalf; ++k) acc += kernel[k] * (x[k] + x[2 * kHalf - k]);  // the kernel is symmetric
     s[i] = acc;
+  }
+}
+
+Signal Resample(const Signal& s, int from, int to, Converter converter) {
+  std::vector<float> in(s.begin(), s.end());
+  const double ratio = double(to) / double(from);
+  std::vector<float> out(size_t(std::ceil(double(in.size()) * ratio)) + 16, 0.0f);
+  SRC_DATA data{};
+  data.data_in = in.data();
+  data.input_frames = long(in.size());
+  data.data_out = out.data();
+  data.output_frames = long(out.size());
+  data.src_ratio = ratio;
+  data.end_of_input = 1;
+  const int type = converter == Converter::kBest ? SRC_SINC_BEST_QUALITY : SRC_SINC_MEDIUM_QUALITY;
+  if (const int err = src_simple(&data, type, 1))
+    throw std::runtime_error(std::string("libsamplerate: ") + src_strerror(err));
+  return Signal(out.begin(), out.begin() + data.output_frames_gen);
+}
+
+Signal Room(const Signal& dry, int rate, double size, double rt60, double wet, double damping) {
+  static const double kLineMs[8] = {23.3, 29.1, 31.7, 37.9, 41.3, 43.7, 47.9, 53.9};
+  struct Line {
+    Signal buffer;
+    size_t pos = 0;
+    double gain = 0, lowGain = 0, store = 0;
+  };
+  std::vector<Line> lines(8);
+  for (int k = 0; k < 8; ++k) {
+    Line& l = lines[size_t(k)];
+    l.buffer.assign(std::max<size_t>(1, Samples(rate, kLineMs[k] * size / 1000.0)), 0.0);
+    const double seconds = double(l.buffer.size()) / rate;
+    l.gain = std::pow(10.0, -3.0 * seconds / rt60);
+    // The one-pole low-pass in the loop: highs die in rt60 * (1 - damping).
+    const double highGain = std::pow(10.0, -3.0 * seconds / (rt60 * std::max(0.05, 1.0 - damping)));
+    l.lowGain = std::clamp(1.0 - highGain / l.gain, 0.0, 0.95);
+  }
+  Signal out(dry.size());
+  double outs[8];
+  for (size_t i = 0; i < dry.size(); ++i) {
+    double sum = 0;
+    for (int k = 0; k < 8; ++k) {
+      Line& l = lines[size_t(k)];
+      l.store = l.buffer[l.pos] * (1 - l.lowGain) + l.store * l.lowGain;
+      outs[k] = l.store * l.gain;
+      sum += outs[k];
+    }
+    const double householder = 2.0 / 8.0 * sum;
+    double y = 0;
+    for (int k = 0; k < 8; ++k) {
+      Line& l = lines[size_t(k)];
+      l.buffer[l.pos] = dry[i] * 0.35 + outs[k] - householder;
+      l.pos = (l.pos + 1) % l.buffer.size();
+      y += (k % 2 ? -1.0 : 1.0) * outs[k];
+    }
+    out[i] = dry[i] + wet * y * 0.5;
+  }
+  return out;
+}
+
+void Brighten(Signal& s, int rate, double share, double maxDb) {
+  const size_t n = PowerOfTwoAtLeast(2 * std::max<size_t>(s.size(), 2));  // room for the filter's spread
+  std::vector<std::complex<double>> a(n);
+  for (size_t i = 0; i < s.size(); ++i) a[i] = s[i];
+  Fft(a, false);
+  // The lift's shape per bin, and each bin's power and whether it counts as in the band.
+  std::vector<double> weight(n), power(n);
+  std::vector<char> inBand(n);
+  for (size_t k = 0; k < n; ++k) {
+    const double f = double(std::min(k, n - k)) * rate / double(n);
+    double w = 0;
+    if (f >= 1000 && f < 2000) w = 0.5 - 0.5 * std::cos(kPi * (f - 1000) / 1000);
+    if (f >= 2000 && f < 12000) w = 1.0;
+    if (f >= 12000 && f < 16000) w = 0.5 + 0.5 * std::cos(kPi * (f - 12000) / 4000);
+    weight[k] = w;
+    power[k] = std::norm(a[k]);
+    inBand[k] = f >= 2000 && f < 12000;
+  }
+  auto shareAt = [&](double g) {
+    double band = 0, total = 0;
+    for (size_t k = 0; k < n; ++k) {
+      const double gain = 1 + (g - 1) * weight[k], p = power[k] * gain * gain;
+      total += p;
+      if (inBand[k]) band += p;
+    }
+    return total > 0 ? band / total : 0.0;
+  };
+  if (shareAt(1.0) >= share) return;
+  const double most = std::pow(10.0, maxDb / 20.0);
+  if (shareAt(most) < share)
+    throw std::runtime_error("too little in 2-12 kHz to brighten to " + std::to_string(share));
+  double lo = 1.0, hi = most;
+  for (int i = 0; i < 30; ++i) {
+    const double mid = std::sqrt(lo * hi);
+    (shareAt(mid) < share ? lo : hi) = mid;
+  }
+  for (size_t k = 0; k < n; ++k) a[k] *= 1 + (hi - 1) * weight[k];
+  Fft(a, true);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = a[i].real();
+}
+
+void EndInSilence(Signal& s, int rate, double seconds) {
+  const size_t w = Samples(rate, 0.01);
+  if (s.size() < 2 * w) return;
+  double loudest = 0;
+  for (size_t start = 0; start + w <= s.size(); start += w) {
+    double sum = 0;
+    for (size_t i = start; i < start + w; ++i) sum += s[i] * s[i];
+    loudest = std::max(loudest, sum);
+  }
+  double last = 0;
+  for (size_t i = s.size() - w; i < s.size(); ++i) last += s[i] * s[i];
+  if (last <= loudest * 1e-6) return;
+  const size_t fade = std::min(s.size(), Samples(rate, seconds));
+  for (size_t i = 0; i < fade; ++i) {
+    const double x = double(i) / double(fade);  // 0 at the very end
+    s[s.size() - 1 - i] *= x * x * x;
   }
 }
 

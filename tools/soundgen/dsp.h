@@ -103,6 +103,28 @@ Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet
 // their circle.
 void BandLimit(Signal& s, bool circular);
 
+// A signal at another rate by libsamplerate's sinc converters: the best for
+// Flite's speech; for sources drawn at a multiple of the rate to keep them
+// alias-free, the medium one, whose pass band ends at 0.45 of the new rate.
+enum class Converter { kBest, kMedium };
+Signal Resample(const Signal& s, int from, int to, Converter converter = Converter::kBest);
+
+// A feedback delay network: eight lines mixed by a Householder matrix, each
+// damped so that the whole tail falls by 60 dB in `rt60` seconds (highs in
+// `rt60 * (1 - damping)`). Dense and smooth, without the metallic ringing of
+// parallel combs. The result is as long as `dry`: leave room for the tail.
+Signal Room(const Signal& dry, int rate, double size, double rt60, double wet, double damping = 0.5);
+
+// Lifts (never cuts) a smooth band from 2 to 12 kHz, octave-wide shoulders,
+// until that band holds `share` of the energy; throws if that takes more
+// than `maxDb`. The ear places a sound by its highs: creatures and thunder
+// keep their body and gain the edge HRTF needs.
+void Brighten(Signal& s, int rate, double share, double maxDb);
+
+// For a one-shot: if its last 10 ms are not 60 dB under its loudest, fades
+// its end over the last `seconds` so that it ends in silence.
+void EndInSilence(Signal& s, int rate, double seconds);
+
 // Short linear fades at both ends so one-shots start and end on silence.
 void FadeEnds(Signal& s, int rate, double inSeconds, double outSeconds);
 

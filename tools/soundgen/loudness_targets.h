@@ -36,7 +36,7 @@ constexpr LevelTarget TargetOf(Role r) {
     case Role::kCreature: return {LevelBy::kMomentaryMax, -17.0};
     case Role::kPlayerCue: return {LevelBy::kMomentaryMax, -19.0};
     case Role::kFootstep: return {LevelBy::kMomentaryMax, -22.0};
-    case Role::kAmbience: return {LevelBy::kMomentaryMax, -28.0};
+    case Role::kAmbience: return {LevelBy::kMomentaryMax, -29.0};
     case Role::kBeacon: return {LevelBy::kMomentaryMax, -24.0};
     case Role::kThunder: return {LevelBy::kMomentaryMax, -18.0};
     case Role::kSpeech: return {LevelBy::kIntegrated, -16.0};

@@ -28,7 +28,8 @@ Sound Hurt() {
   v.breath = 0.25;
   v.jitter = 0.02;
   Signal s = FormantVoice(R, v, rng);
-  FadeEnds(s, R, 0.002, 0.03);
+  FadeEnds(s, R, 0.002, 0.0);
+  EndInSilence(s, R, 0.03);
   return Mono(R, s);
 }
 
@@ -48,7 +49,7 @@ Sound PlayerHit() {
   Signal s = Zeros(R, 0.55);
   MixInto(s, BodyThump(0.2, rng), 0, 1.5);
   MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.03), 1.0);
-  FadeEnds(s, R, 0.0, 0.04);
+  EndInSilence(s, R, 0.04);
   return Mono(R, s);
 }
 
@@ -70,7 +71,7 @@ Sound PlayerDeath() {
   MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
   MixInto(s, BodyThump(0.3, rng), Samples(R, 1.1), 2.0);
   MixInto(s, BodyThump(0.2, rng), Samples(R, 1.22), 1.0);
-  FadeEnds(s, R, 0.0, 0.05);
+  EndInSilence(s, R, 0.05);
   return Mono(R, s);
 }
 
@@ -79,23 +80,24 @@ Sound Respawn() {
   Rng rng(1301);
   const double len = 1.2;
   Signal s = Zeros(R, len);
-  static const double kNotes[] = {523.3, 659.3, 784.0, 1046.5, 1318.5};
+  static const double kNotes[] = {1046.5, 1318.5, 1568.0, 2093.0, 2637.0};
   for (int k = 0; k < 5; ++k) {
-    Signal bell(Samples(R, 0.8));
+    Signal bell(Samples(R, 0.7));
     for (size_t i = 0; i < bell.size(); ++i) {
       const double t = double(i) / R, f = kNotes[k];
       const double mod = 1.5 * std::exp(-t / 0.2) * std::sin(2 * kPi * f * 2.0 * t);
       const double trem = 1.0 + 0.3 * std::sin(2 * kPi * 9 * t);
-      bell[i] = std::sin(2 * kPi * f * t + mod) * AttackDecay(t, 0.01, 0.25) * trem;
+      bell[i] = std::sin(2 * kPi * f * t + mod) * AttackDecay(t, 0.01, 0.09) * trem;
     }
     MixInto(s, bell, Samples(R, 0.09 * k), 0.35);
   }
   Signal air = WhiteNoise(R, len, rng);
-  FilterInPlace(air, Biquad::BandPass(R, 5000, 1.5));
-  for (size_t i = 0; i < air.size(); ++i) air[i] *= 0.25 * Window(double(i) / R, 0.5, len, 0.6);
+  FilterInPlace(air, Biquad::BandPass(R, 6000, 1.0));
+  for (size_t i = 0; i < air.size(); ++i) air[i] *= 0.35 * Window(double(i) / R, 0.45, 0.95, 0.45);
   MixInto(s, air, 0, 1.0);
-  s = Reverb(s, R, 1.0, 0.75, 0.35, 0.2);
-  FadeEnds(s, R, 0.005, 0.2);
+  s = Room(s, R, 1.0, 0.4, 0.35, 0.3);
+  Brighten(s, R, 0.32, 12.0);
+  EndInSilence(s, R, 0.15);
   return Mono(R, s);
 }
 

@@ -3,7 +3,6 @@
 #include "speech.h"
 
 #include <flite/flite.h>
-#include <samplerate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,23 +54,6 @@ Signal Trim(const Signal& s, int rate) {
   Signal out(s.begin() + long(begin), s.begin() + long(end));
   FadeEnds(out, rate, 0.002, 0.003);
   return out;
-}
-
-// Flite's 16 kHz to the pack's rate with libsamplerate's best sinc converter.
-Signal Resample(const Signal& s, int from, int to) {
-  std::vector<float> in(s.begin(), s.end());
-  const double ratio = double(to) / double(from);
-  std::vector<float> out(size_t(std::ceil(double(in.size()) * ratio)) + 16, 0.0f);
-  SRC_DATA data{};
-  data.data_in = in.data();
-  data.input_frames = long(in.size());
-  data.data_out = out.data();
-  data.output_frames = long(out.size());
-  data.src_ratio = ratio;
-  data.end_of_input = 1;
-  if (const int err = src_simple(&data, SRC_SINC_BEST_QUALITY, 1))
-    throw std::runtime_error(std::string("libsamplerate: ") + src_strerror(err));
-  return Signal(out.begin(), out.begin() + data.output_frames_gen);
 }
 
 // Presence: the consonants and the upper formants, where rain and shots are

@@ -1,6 +1,8 @@
-// A formant voice: a buzzing glottal source with breath noise through four
-// resonances that glide between two vowels. Cries, groans, howls, the boss's
-// roars and the horse's whinny are all this one voice with other settings.
+// A formant voice: a glottal source (pulses of air through vocal folds, with
+// the cycle-to-cycle jitter and shimmer of a real throat, roughness, and
+// breath riding on each pulse) through five resonances that glide between
+// two vowels and drift as a throat never holds still. Cries, groans, howls,
+// the boss's roars and the horse's whinny are this voice with other settings.
 #pragma once
 
 #include <functional>
@@ -35,7 +37,11 @@ struct VoiceParams {
   double jitter = 0.01;       // random pitch wobble, as a fraction
   double roughness = 0.0;     // depth of the growl's amplitude flutter
   double growlRate = 30.0;    // Hz of that flutter
-  double subharmonic = 0.0;   // level of a source an octave below
+  double subharmonic = 0.0;   // alternate pulses weaker by this much: a period-doubled, croaking voice
+  double shimmer = 0.08;      // random change of each pulse's strength, as a fraction
+  double formantDrift = 0.04; // slow random wander of each formant, as a fraction
+  double closing = 0.12;      // share of a cycle the folds take to close: smaller is brighter, harsher
+  double openShare = 0.55;    // share of a cycle the folds stand open
 };
 
 Signal FormantVoice(int rate, const VoiceParams& p, Rng& rng);

@@ -1,5 +1,6 @@
 // The zombie: its shuffling walk (a loop), growls and moans, attack snarls,
-// hit cries and death. All rough, low and wet, so none can pass for the player.
+// hit cries and death. All rough and wet, with breath and rasp on top so the
+// ear can place them, and none can pass for the player.
 #include <cmath>
 
 #include "sounds.h"
@@ -10,23 +11,49 @@ namespace {
 
 constexpr int R = kFxRate;
 
+// How bright every creature call ends up: a quarter of its energy and more
+// in 2-12 kHz, where HRTF tells left from right and front from back.
+constexpr double kCreatureShare = 0.35;
+constexpr double kMostLiftDb = 16.0;
+
 Signal Thud(double seconds, double cutoff, double decay, Rng& rng) {
   Signal s = NoiseBurst(R, seconds, 0.003, decay, Biquad::LowPass(R, cutoff, 1.0), rng);
   FilterInPlace(s, Biquad::LowPass(R, cutoff));
   return s;
 }
 
-// A foot dragged through grass and grit.
+// A foot dragged through grass and grit: a hiss of blades and a scatter of
+// small stones, swelling and fading with the drag.
 Signal Drag(double seconds, double centre, Rng& rng) {
   Signal s = WhiteNoise(R, seconds, rng);
   Biquad band;
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = double(i) / R;
-    if (i % 16 == 0) band.SetBandPass(R, centre * (1 + 0.4 * std::sin(2 * kPi * 3 * t)), 2.0);
+    if (i % 16 == 0) band.SetBandPass(R, centre * (1 + 0.4 * std::sin(2 * kPi * 3 * t)), 1.2);
     const double grain = 0.6 + 0.4 * std::sin(2 * kPi * 37 * t + 2 * std::sin(2 * kPi * 11 * t));
     s[i] = band.Process(s[i]) * std::pow(std::sin(kPi * t / seconds), 2.0) * grain;
   }
+  for (int k = 0; k < int(seconds * 90); ++k) {  // grit
+    const double at = rng.Range(0.05, 0.95) * seconds;
+    const size_t i = Samples(R, at);
+    if (i + 1 < s.size()) s[i] += rng.White() * 0.9 * std::sin(kPi * at / seconds);
+  }
   return s;
+}
+
+// Gurgles: bubbles of fluid in the throat, each a short rising chirp.
+void AddGurgle(Signal& s, double from, double to, int count, Rng& rng) {
+  for (int k = 0; k < count; ++k) {
+    Signal bubble(Samples(R, 0.04));
+    const double f0 = rng.Range(300, 900);
+    double phase = 0;
+    for (size_t i = 0; i < bubble.size(); ++i) {
+      const double t = double(i) / R;
+      phase += 2 * kPi * f0 * (1 + 20 * t) / R;
+      bubble[i] = std::sin(phase) * AttackDecay(t, 0.002, 0.01);
+    }
+    MixInto(s, bubble, Samples(R, rng.Range(from, to)), rng.Range(0.15, 0.35));
+  }
 }
 
 VoiceParams Growl(double seconds, double pitch0, double pitch1, Vowel from, Vowel to) {
@@ -39,12 +66,24 @@ VoiceParams Growl(double seconds, double pitch0, double pitch1, Vowel from, Vowe
   v.vowelMix = Ease(0, 1, seconds);
   v.formantScale = 0.9;
   v.bandwidth = 1.6;
-  v.breath = 0.3;
+  v.breath = 0.35;
   v.jitter = 0.05;
+  v.shimmer = 0.25;
   v.roughness = 0.6;
   v.growlRate = 27;
   v.subharmonic = 0.4;
+  v.formantDrift = 0.08;
+  v.closing = 0.08;
   return v;
+}
+
+// The last touches every zombie call gets: a little of the open field round
+// it, its edge, and an end in silence.
+Sound Finish(Signal s, double room) {
+  if (room > 0) s = Room(s, R, 1.0, room, 0.2, 0.5);
+  Brighten(s, R, kCreatureShare, kMostLiftDb);
+  EndInSilence(s, R, 0.08);
+  return Mono(R, s);
 }
 
 }  // namespace
@@ -55,95 +94,152 @@ Sound ZombieWalk() {
   const double len = 2.4;
   Signal s = Zeros(R, len);
   MixInto(s, Thud(0.25, 240, 0.05, rng), Samples(R, 0.05), 1.6, true);
-  MixInto(s, Drag(0.55, 900, rng), Samples(R, 0.2), 0.9, true);
+  MixInto(s, Drag(0.55, 2600, rng), Samples(R, 0.2), 1.2, true);
   MixInto(s, Thud(0.25, 300, 0.035, rng), Samples(R, 1.25), 1.1, true);
-  MixInto(s, Drag(0.8, 1200, rng), Samples(R, 1.35), 0.8, true);
+  MixInto(s, Drag(0.8, 3400, rng), Samples(R, 1.35), 1.0, true);
   return Mono(R, s, true);
 }
 
 Sound ZombieDeath() {
   // A last gurgling groan sinking into silence, then the body collapses.
   Rng rng(2101);
-  VoiceParams v = Growl(1.15, 115, 42, kVowelA, kVowelU);
-  v.amp = Envelope(0.05, 0.5, 0.6);
+  VoiceParams v = Growl(1.0, 115, 42, kVowelA, kVowelU);
+  v.amp = Envelope(0.05, 0.45, 0.5);
   v.roughness = 0.8;
   v.growlRate = 19;
   Signal s = Zeros(R, 1.5);
   MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
-  for (int k = 0; k < 8; ++k) {  // gurgle in the throat
-    Signal bubble(Samples(R, 0.04));
-    const double f0 = rng.Range(250, 500);
-    double phase = 0;
-    for (size_t i = 0; i < bubble.size(); ++i) {
-      const double t = double(i) / R;
-      phase += 2 * kPi * f0 * (1 + 20 * t) / R;
-      bubble[i] = std::sin(phase) * AttackDecay(t, 0.002, 0.01);
-    }
-    MixInto(s, bubble, Samples(R, 0.4 + 0.07 * k + rng.Range(0, 0.04)), 0.3);
-  }
-  MixInto(s, Thud(0.25, 200, 0.06, rng), Samples(R, 1.12), 2.2);
-  MixInto(s, Thud(0.2, 260, 0.04, rng), Samples(R, 1.25), 1.0);
-  FadeEnds(s, R, 0.0, 0.05);
-  return Mono(R, s);
+  AddGurgle(s, 0.4, 0.95, 9, rng);
+  MixInto(s, Thud(0.25, 200, 0.05, rng), Samples(R, 1.02), 2.2);
+  MixInto(s, Thud(0.2, 260, 0.035, rng), Samples(R, 1.14), 1.0);
+  // The body's weight on the grass: a short hiss of crushed blades.
+  MixInto(s, NoiseBurst(R, 0.15, 0.003, 0.03, Biquad::BandPass(R, 3000, 0.7), rng), Samples(R, 1.02), 0.5);
+  return Finish(s, 0.5);
 }
 
 Sound ZombieHit(int index) {
-  // The shot lands with a wet smack and the zombie shrieks.
-  static const double kPitch[2][2] = {{210, 130}, {175, 105}};
   Rng rng(2200 + index);
-  VoiceParams v = Growl(0.45, kPitch[index][0], kPitch[index][1], index ? kVowelA : kVowelE,
-                        index ? kVowelO : kVowelA);
-  v.amp = Envelope(0.01, 0.12, 0.32);
-  v.roughness = 0.45;
-  v.formantScale = 1.0;
-  Signal s = Zeros(R, 0.55);
-  Signal smack = NoiseBurst(R, 0.1, 0.001, 0.015, Biquad::BandPass(R, 700, 1.2), rng);
-  MixInto(s, smack, 0, 1.5);
-  MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.02), 1.0);
-  FadeEnds(s, R, 0.0, 0.04);
-  return Mono(R, s);
+  Signal s = Zeros(R, 0.6);
+  if (index == 0) {
+    // A wet smack and a shriek, "eeah!", high and tearing.
+    VoiceParams v = Growl(0.42, 260, 150, kVowelI, kVowelA);
+    v.amp = Envelope(0.01, 0.12, 0.29);
+    v.roughness = 0.45;
+    v.formantScale = 1.1;
+    v.closing = 0.06;
+    MixInto(s, NoiseBurst(R, 0.1, 0.0005, 0.012, Biquad::BandPass(R, 1100, 0.9), rng), 0, 1.5);
+    MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.02), 1.0);
+  } else {
+    // A dull thud into the chest and a choked grunt with a cough of breath:
+    // "uhk-hh", short and low.
+    VoiceParams v = Growl(0.22, 130, 85, kVowelUh, kVowelO);
+    v.amp = Envelope(0.015, 0.08, 0.12);
+    v.subharmonic = 0.9;
+    v.roughness = 0.9;
+    v.growlRate = 16;
+    MixInto(s, Thud(0.12, 350, 0.02, rng), 0, 1.8);
+    MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.03), 1.0);
+    MixInto(s, NoiseBurst(R, 0.18, 0.005, 0.05, Biquad::BandPass(R, 2400, 0.8), rng), Samples(R, 0.24), 1.1);
+    AddGurgle(s, 0.26, 0.4, 4, rng);
+  }
+  return Finish(s, 0.0);
 }
 
 Sound ZombieVocal(int index) {
-  // The attack: a snarl in two bursts, "rrah-ahh".
-  static const double kPitch[2] = {125, 96};
   Rng rng(2300 + index);
-  const double len = 0.85;
-  VoiceParams v = Growl(len, kPitch[index], kPitch[index] * 0.8, kVowelA, index ? kVowelO : kVowelUh);
-  v.amp = [=](double t) {
-    const double first = Window(t, 0.02, 0.35, 0.1);
-    const double second = Window(t - 0.4, 0.03, len - 0.42, 0.3) * 0.85;
-    return first + second;
+  if (index == 0) {
+    // The attack: a snarl in two bursts, "rrah-ahh".
+    const double len = 0.85;
+    VoiceParams v = Growl(len, 125, 100, kVowelA, kVowelUh);
+    v.amp = [=](double t) {
+      const double first = Window(t, 0.02, 0.35, 0.1);
+      const double second = Window(t - 0.4, 0.03, len - 0.42, 0.3) * 0.85;
+      return first + second;
+    };
+    v.roughness = 0.85;
+    v.growlRate = 33;
+    v.breath = 0.4;
+    Signal s = FormantVoice(R, v, rng);
+    s.resize(Samples(R, 1.0), 0.0);
+    return Finish(s, 0.3);
+  }
+  // A hissing chatter: breath forced through bared teeth in quick snatches,
+  // with the jaw clicking between them.
+  Signal s = Zeros(R, 0.9);
+  VoiceParams v = Growl(0.7, 70, 60, kVowelE, kVowelI);
+  v.breath = 0.92;  // almost all breath: a whisper of a snarl
+  v.roughness = 0.3;
+  v.amp = [](double t) {
+    const double chop = 0.5 + 0.5 * std::sin(2 * kPi * 9 * t);
+    return Envelope(0.03, 0.45, 0.22)(t) * chop * chop;
   };
-  v.roughness = 0.85;
-  v.growlRate = index ? 24 : 33;
-  v.breath = 0.4;
-  Signal s = FormantVoice(R, v, rng);
-  FadeEnds(s, R, 0.002, 0.04);
-  return Mono(R, s);
+  MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
+  const Signal click = Modal(R, 0.03, {{1800, 0.004, 0.5}, {3900, 0.003, 0.4}, {6100, 0.002, 0.3}}, 0.0002);
+  for (int k = 0; k < 6; ++k) MixInto(s, click, Samples(R, 0.05 + 0.111 * k + rng.Range(0, 0.01)), 0.35);
+  return Finish(s, 0.25);
 }
 
 Sound ZombieHowl(int index) {
-  // Long moans, each with its own pitch, length and vowel shape.
-  static const double kLen[4] = {1.4, 1.5, 1.3, 1.2};
-  static const double kPitch[4][2] = {{95, 80}, {120, 150}, {78, 62}, {140, 100}};
-  static const Vowel kFrom[4] = {kVowelU, kVowelO, kVowelUh, kVowelU};
-  static const Vowel kTo[4] = {kVowelA, kVowelU, kVowelO, kVowelE};
+  // Long calls, each its own shape: a moan that swells and sinks, a wail
+  // that climbs and breaks, a sob in three heaves, a guttural bellow.
   Rng rng(2400 + index);
-  const double len = kLen[index];
-  VoiceParams v = Growl(len, kPitch[index][0], kPitch[index][1], kFrom[index], kTo[index]);
-  const double p0 = kPitch[index][0], p1 = kPitch[index][1];
-  v.pitch = [=](double t) {
-    const double x = t / len;
-    return p0 + (p1 - p0) * x + p0 * 0.15 * std::sin(kPi * x) + p0 * 0.02 * std::sin(2 * kPi * 5 * t);
-  };
-  v.amp = [=](double t) { return std::pow(std::sin(kPi * std::min(1.0, std::max(0.0, t / len))), 0.7); };
-  v.roughness = 0.35 + 0.1 * index;
-  v.growlRate = 20 + 4 * index;
+  VoiceParams v;
+  double len = 1.3;
+  switch (index) {
+    case 0: {
+      len = 1.15;
+      v = Growl(len, 95, 80, kVowelU, kVowelA);
+      v.pitch = [=](double t) { return 95 - 15 * t / len + 14 * std::sin(kPi * t / len); };
+      v.amp = [=](double t) { return std::pow(std::sin(kPi * std::clamp(t / len, 0.0, 1.0)), 0.7); };
+      v.roughness = 0.35;
+      v.growlRate = 20;
+      break;
+    }
+    case 1: {
+      len = 1.1;
+      v = Growl(len, 150, 330, kVowelO, kVowelE);
+      // Climbs, then the voice breaks upward for a moment and falls away.
+      v.pitch = [=](double t) {
+        const double x = t / len;
+        return (x < 0.6 ? 150 + 180 * x / 0.6 : 330 - 220 * (x - 0.6) / 0.4) * (x > 0.55 && x < 0.65 ? 1.5 : 1.0);
+      };
+      v.amp = Envelope(0.15, 0.55, 0.4);
+      v.roughness = 0.2;
+      v.subharmonic = 0.1;
+      v.breath = 0.25;
+      v.formantScale = 1.05;
+      break;
+    }
+    case 2: {
+      len = 1.15;
+      v = Growl(len, 78, 62, kVowelUh, kVowelO);
+      // Three heaves, each a little weaker and lower.
+      v.amp = [=](double t) {
+        double a = 0;
+        for (int k = 0; k < 3; ++k) a += Window(t - 0.38 * k, 0.05, 0.3, 0.15) * (1 - 0.2 * k);
+        return a;
+      };
+      v.pitch = [=](double t) { return 84 - 8 * std::floor(t / 0.38) - 14 * std::fmod(t, 0.38); };
+      v.roughness = 0.5;
+      v.growlRate = 12;
+      v.breath = 0.5;
+      break;
+    }
+    default: {
+      len = 1.0;
+      v = Growl(len, 140, 70, kVowelA, kVowelO);
+      v.amp = Envelope(0.03, 0.47, 0.5);
+      v.roughness = 0.95;
+      v.growlRate = 38;
+      v.subharmonic = 0.8;
+      v.jitter = 0.09;
+      v.closing = 0.05;
+      break;
+    }
+  }
   Signal s = FormantVoice(R, v, rng);
-  s = Reverb(s, R, 1.0, 0.6, 0.15, 0.4);
-  FadeEnds(s, R, 0.005, 0.08);
-  return Mono(R, s);
+  s.resize(Samples(R, len + 0.35), 0.0);  // room for the tail
+  return Finish(s, 0.35);
 }
 
 }  // namespace soundgen
