@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,8 @@ TEST_F(GameListener, RightAfterStartUpASourceAtLargerXIsOnTheRight) {
   ASSERT_GT(east.Total(), 0.01);
   EXPECT_GT(east.right, 4.0 * east.left) << "L " << east.left << " R " << east.right;
   EXPECT_GT(west.left, 4.0 * west.right) << "L " << west.left << " R " << west.right;
+  std::printf("after start-up: source at +x L %.4f R %.4f, at -x L %.4f R %.4f\n", east.left, east.right,
+              west.left, west.right);
 }
 
 // A tone north-east of a player who walked north: sharp while walking (the
@@ -103,6 +106,8 @@ TEST_F(GameListener, AToneNorthEastOfAPlayerWhoWalkedAndStoppedKeepsItsPitch) {
 
   for (int i = 0; i < 200; ++i, ++p.now) UpdateListenerVelocity();  // W released
   const double stopped = HeardFrequency();
+  std::printf("1 kHz tone north-east: %.3f Hz while walking north, %.3f Hz after stopping\n", walking,
+              stopped);
   EXPECT_NEAR(stopped, kToneHz, 0.0005 * kToneHz) << stopped;
 }
 
