@@ -5,6 +5,7 @@
 #include "platform/comfort_platform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,7 +58,7 @@ bool IsMusic(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash < 5) return false;
   std::string folder = path.substr(slash - 5, 5);
-  std::transform(folder.begin(), folder.end(), folder.begin(), ::tolower);
+  for (char& c : folder) c = char(std::tolower(static_cast<unsigned char>(c)));
   return folder == "music" && (slash == 5 || path[slash - 6] == '/');
 }
 
