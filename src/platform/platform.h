@@ -46,4 +46,13 @@ class Platform {
 Platform& Current();
 void Install(Platform* platform);  // not owned; nullptr uninstalls
 
+// A platform's own EndProgram runs the hook just before the process ends
+// (from a yield, say, when the window closes), so a journal being written
+// can finish. One hook at a time; an empty one removes it.
+// The folder of the running executable, where the sound pack lives.
+std::string OwnExecutableFolder();
+
+void SetEndHook(std::function<void(int status)> hook);
+void RunEndHook(int status);
+
 }  // namespace platform

@@ -1,16 +1,17 @@
 // The entry point: the player's options, start-up, then the game's places;
 // after an error that ended the menu, the window stays until it is closed.
+// --record journals the run; --replay plays a journal back instead.
 #include <cstdio>
 #include <exception>
 
 #include "audio/sound_bank.h"
 #include "platform/comfort_platform.h"
+#include "platform/journal/recording_platform.h"
 #include "platform/openal/openal_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/speech/message_speech.h"
-#include "shell/dispatcher.h"
+#include "shell/journal_session.h"
 #include "shell/options.h"
-#include "shell/start_up.h"
 
 int main(int argc, char** argv) {
   Options options;
@@ -26,13 +27,19 @@ int main(int argc, char** argv) {
     for (const std::string& name : ListOpenALDevices()) std::printf("%s\n", name.c_str());
     return 0;
   }
+  if (const std::string problem = JournalOptionsProblem(options); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 2;
+  }
+  const OpenALOutputChoice output{options.device, options.hrtf};
+  if (!options.replay.empty())
+    return ReplaySession(options, options.pack.empty() ? platform::OwnExecutableFolder() : options.pack,
+                         [output] { return OpenOpenALDevice(output); }, ShutdownOpenAL);
 
   std::unique_ptr<platform::Platform> real = CreateSdlPlatform();
   if (!real) return 1;  // the reason is already on stderr
   platform::ComfortSettings comforts;
-  comforts.openSoundDevice = [choice = OpenALOutputChoice{options.device, options.hrtf}] {
-    return OpenOpenALDevice(choice);
-  };
+  comforts.openSoundDevice = [output] { return OpenOpenALDevice(output); };
   comforts.packFolder = options.pack;
   comforts.masterStep = options.masterVolume;
   comforts.musicStep = options.musicVolume;
@@ -40,13 +47,17 @@ int main(int argc, char** argv) {
   comforts.speakThroughService = SayThroughSpeechService;
   comforts.writeSpeechFile = WriteFliteSpeechFile;
   platform::ComfortPlatform game(*real, comforts);
-  platform::Install(&game);
-  try {
-    InitGame();
-    StartMenu();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quillmarsh: %s\n", e.what());
-    game.EndProgram(1);
+  platform::Platform* host = &game;
+  std::unique_ptr<journal::RecordingPlatform> recorder;
+  if (!options.record.empty()) {
+    try {
+      recorder = std::make_unique<journal::RecordingPlatform>(game, options.record, GameVersion());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillmarsh: %s\n", e.what());
+      return 1;
+    }
+    host = recorder.get();  // directly under the game: it journals what the game reads
   }
-  PumpUntilClosed();  // closing the window ends the program
+  platform::Install(host);
+  RunGame();
 }

@@ -151,6 +151,13 @@ const std::vector<OptionSpec>& OptionTable() {
        true, Volume(&Options::masterVolume)},
       {"music-volume", "DB", "start with the music this many dB lower still: 0, -3 ... -45, or off",
        true, Volume(&Options::musicVolume)},
+      {"record", "FILE", "write a journal of the run to FILE, for --replay", false, Text(&Options::record)},
+      {"replay", "FILE", "replay a journal without window or sound, checking it step by step", false,
+       Text(&Options::replay)},
+      {"transcript", "OUT", "with --replay: write every sound call the game made to OUT", false,
+       Text(&Options::transcript)},
+      {"real-time", nullptr, "with --replay: at the recorded pace, through the sound device", false,
+       Switch(&Options::realTime)},
       {"help", nullptr, "show this help and exit", false, Switch(&Options::help)},
       {"version", nullptr, "show the version and exit", false, Switch(&Options::version)},
   };
@@ -238,4 +245,6 @@ std::string HelpText() {
   return out.str();
 }
 
-std::string VersionText() { return std::string("quillmarsh ") + QUILLMARSH_VERSION + "\n"; }
+std::string VersionText() { return std::string("quillmarsh ") + GameVersion() + "\n"; }
+
+const char* GameVersion() { return QUILLMARSH_VERSION; }

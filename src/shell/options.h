@@ -17,6 +17,10 @@ struct Options {
   std::string pack;        // a sound pack's folder (absolute); empty: the one beside the program
   int masterVolume = 0;    // 3 dB steps below full, up to platform::kSilentVolumeStep
   int musicVolume = 0;
+  std::string record;      // --record: write a journal of the run to this file
+  std::string replay;      // --replay: play this journal back, no window, no sound
+  std::string transcript;  // --transcript: with --replay, the sound calls as text to this file
+  bool realTime = false;   // --real-time: with --replay, at the recorded pace, heard
 };
 
 struct OptionSpec {
@@ -47,3 +51,4 @@ Options ReadOptions(int argc, const char* const* argv, const std::string& settin
 
 std::string HelpText();
 std::string VersionText();
+const char* GameVersion();  // as journals record it

@@ -54,7 +54,8 @@ class Game:
         self._stderr = open(self.stderr_path, "w")
         self.started = time.monotonic()
         args = [a.replace("{pack}", pack) for a in args]
-        self.proc = subprocess.Popen([os.path.join(self.folder, "quillmarsh"), *args], cwd="/",
+        self.binary = os.path.join(self.folder, "quillmarsh")
+        self.proc = subprocess.Popen([self.binary, *args], cwd="/",
                                      env=env, stdout=subprocess.DEVNULL, stderr=self._stderr)
         self.env = env
         self.window = None

@@ -1,6 +1,10 @@
 """What a player would recognise, checked by ear: each scenario runs the real
 game, drives it with keys and the mouse, and reads the mix back."""
 
+import os
+import shutil
+import subprocess
+import tempfile
 import time
 
 import numpy as np
@@ -365,7 +369,93 @@ def first_level_wakes(binary):
         g.cleanup()
 
 
+def transcript_onsets(text):
+    """(seconds, file) of every play that starts a buffer sounding, from a
+    replay's transcript; a play on a buffer still sounding starts nothing."""
+    sounding, onsets = set(), []
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 4 or not parts[0].isdigit() or not parts[2].startswith("#"):
+            continue
+        tick, op, buf, name = int(parts[0]), parts[1], parts[2], parts[3]
+        if op == "play" and buf not in sounding:
+            onsets.append((tick / 1000.0, name))
+            sounding.add(buf)
+        elif op in ("stop", "release", "rewind") or (op == "status" and parts[-1] == "0"):
+            sounding.discard(buf)
+    return onsets
+
+
+def record_and_replay(binary):
+    """A real run recorded with --record and replayed headless with --replay:
+    the replay keeps to the journal, and its transcript starts the cues and
+    loops the listener heard, in the same order and at the same times."""
+    journal_dir = tempfile.mkdtemp(prefix="quillmarsh-journal-")
+    journal = os.path.join(journal_dir, "run.qmj")
+    g = None
+    try:
+        g = Game(binary, args=["--record", journal])
+        settle_menu(g)
+        g.key("Down")
+        time.sleep(0.8)
+        g.key("Down")
+        time.sleep(0.8)
+        g.key("Return")
+        time.sleep(1.8)
+        g.click()
+        time.sleep(0.6)
+        g.key("Escape")
+        time.sleep(1.2)
+        g.stop()
+        check(g.status == 0, "the recorded run ends cleanly (status %s)" % g.status, g)
+        tl = g.listen()
+        out = os.path.join(journal_dir, "transcript.txt")
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        started = time.monotonic()
+        r = subprocess.run([g.binary, "--replay", journal, "--transcript", out], env=env,
+                           capture_output=True, text=True, timeout=60)
+        took = time.monotonic() - started
+        check(r.returncode == 0, "the replay keeps to the journal: %s" % r.stderr.strip(), g)
+        with open(out) as f:
+            onsets = transcript_onsets(f.read())
+        # The plain cues and loops, heard at full level wherever the player stands.
+        plain = ["menu/mnuStartDemo.wav", "menu/mnuexitdemo.wav", "sounds/rainloop.wav",
+                 "sounds/zombie_level.wav", "sounds/shotgun_fire.wav"]
+        plain += [n for n in g.freqs if n.startswith("sounds/shotgun_shell")]
+        played = [(t, n) for t, n in onsets if n in plain]
+        heard = tl.sequence(plain, THRESHOLD)
+        check([n for _, n in played] == [n for _, n in heard],
+              "transcript %s, heard %s" % ([n for _, n in played], [n for _, n in heard]), g, plain)
+        # The mix starts when the device opens, the transcript's ticks somewhat
+        # earlier: compare times from the first cue.
+        t0, h0 = played[0][0], heard[0][0]
+        drift = [abs((t - t0) - (h - h0)) for (t, _), (h, _) in zip(played, heard)]
+        check(max(drift) < 0.15, "cue times differ from the heard ones by up to %.3f s" % max(drift), g, plain)
+        # Bad journals: a clear message and status 2, never a crash or a hang.
+        with open(journal, "rb") as f:
+            good = f.read()
+        for what, data in [("truncated", good[:len(good) // 2]), ("random bytes", os.urandom(4000)),
+                           ("another format", good[:4] + bytes([9]) + good[5:])]:
+            bad = os.path.join(journal_dir, "bad.qmj")
+            with open(bad, "wb") as f:
+                f.write(data)
+            b = subprocess.run([g.binary, "--replay", bad], env=env, capture_output=True, text=True,
+                               timeout=30)
+            check(b.returncode == 2 and "cannot replay" in b.stderr,
+                  "a %s journal: status %d, %s" % (what, b.returncode, b.stderr.strip()), g)
+        print("replayed in %.2f s: %s" % (took, r.stderr.strip()))
+        print("journal: %d bytes for %.1f s" % (os.path.getsize(journal), g.elapsed()))
+        if os.environ.get("QUILLMARSH_KEEP_JOURNAL"):
+            shutil.copy(journal, os.environ["QUILLMARSH_KEEP_JOURNAL"])
+            shutil.copy(out, os.environ["QUILLMARSH_KEEP_JOURNAL"] + ".txt")
+    finally:
+        if g is not None:
+            g.stop()
+            g.cleanup()
+        shutil.rmtree(journal_dir, ignore_errors=True)
+
+
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
                                      escape_to_menu, missing_file, turning, respawn_hears_from_new_spot,
-                                     first_level_wakes]}
+                                     first_level_wakes, record_and_replay]}

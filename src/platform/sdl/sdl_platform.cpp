@@ -234,6 +234,7 @@ class SdlPlatform : public Platform {
   }
 
   [[noreturn]] void EndProgram(int status) override {
+    RunEndHook(status);
     try {
       ShutdownOpenAL();  // closes the output so its last samples are written
     } catch (...) {
@@ -245,24 +246,27 @@ class SdlPlatform : public Platform {
 
   uint32_t TickCount() override { return SDL_GetTicks(); }
 
+  // The time of day, to the millisecond and in step with the tick counter:
+  // read from the system clock once, then carried on by the ticks. Finer
+  // digits add nothing to the random draws that mix it in, and a time of day
+  // that moves with the ticks costs a session journal nothing.
   double SecondsSinceMidnight() override {
-    timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local = {};
-    localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+    constexpr int64_t kDayMs = 86400000;
+    const int64_t ticks = SDL_GetTicks64();
+    if (!midnightKnown_) {
+      timespec now = {};
+      clock_gettime(CLOCK_REALTIME, &now);
+      tm local = {};
+      localtime_r(&now.tv_sec, &local);
+      const int64_t ms = (local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec) * 1000LL +
+                         now.tv_nsec / 1000000;
+      midnightTicks_ = ticks - ms;
+      midnightKnown_ = true;
+    }
+    return double((ticks - midnightTicks_) % kDayMs) / 1000.0;
   }
 
-  std::string ExecutableFolder() override {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    const std::string exe(path, size_t(n));
-    const size_t slash = exe.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return exe.substr(0, slash);
-  }
+  std::string ExecutableFolder() override { return OwnExecutableFolder(); }
 
  private:
   void Handle(const SDL_Event& event) {
@@ -324,6 +328,8 @@ class SdlPlatform : public Platform {
   int wakeFd_ = -1;
   std::atomic<bool> waiting_{false};  // the yield sleeps in ppoll
   bool captured_ = false;
+  bool midnightKnown_ = false;
+  int64_t midnightTicks_ = 0;  // the tick count at the last midnight before start
 };
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The recorded and replayed ways of running the game.
+#include "shell/journal_session.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "platform/journal/replay_platform.h"
+#include "shell/dispatcher.h"
+#include "shell/start_up.h"
+
+void RunGame() {
+  try {
+    InitGame();
+    StartMenu();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillmarsh: %s\n", e.what());
+    platform::Current().EndProgram(1);
+  }
+  PumpUntilClosed();  // closing the window ends the program
+}
+
+std::string JournalOptionsProblem(const Options& o) {
+  if (!o.replay.empty() && !o.record.empty()) return "quillmarsh: --record and --replay cannot go together";
+  if (o.replay.empty() && (o.realTime || !o.transcript.empty()))
+    return "quillmarsh: --transcript and --real-time go with --replay";
+  return "";
+}
+
+int ReplaySession(const Options& options, const std::string& folder,
+                  std::function<std::unique_ptr<platform::SoundDevice>()> openSound,
+                  std::function<void()> closeSound) {
+  const auto started = std::chrono::steady_clock::now();
+  std::unique_ptr<journal::ReplayPlatform> replay;
+  journal::ReplaySettings settings;
+  settings.folder = folder;
+  settings.realTime = options.realTime;
+  settings.openSound = std::move(openSound);
+  settings.exit = [&](int status) {
+    if (closeSound) closeSound();
+    if (!options.transcript.empty()) {
+      std::FILE* out = std::fopen(options.transcript.c_str(), "w");
+      const std::string& text = replay->transcript().Text();
+      if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+        std::fprintf(stderr, "quillmarsh: cannot write the transcript %s\n", options.transcript.c_str());
+        if (status == 0) status = 1;
+      }
+    }
+    if (replay->diverged()) {
+      std::fprintf(stderr, "quillmarsh: %s\n", replay->divergence().c_str());
+    } else {
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const auto& s = replay->summary();
+      const double played = (s.lastTick - s.firstTick) / 1000.0;
+      std::fprintf(stderr,
+                   "quillmarsh: replayed %llu passes, %.1f s of play in %.2f s (%.0f times real time); "
+                   "the recorded run ended with status %d\n",
+                   static_cast<unsigned long long>(replay->passes()), played, wall,
+                   wall > 0 ? played / wall : 0.0, s.endStatus);
+    }
+    std::fflush(nullptr);
+    _exit(status);
+  };
+  try {
+    replay = std::make_unique<journal::ReplayPlatform>(journal::ReadJournalFile(options.replay), settings);
+  } catch (const journal::BadJournal& e) {
+    std::fprintf(stderr, "quillmarsh: cannot replay %s: %s\n", options.replay.c_str(), e.what());
+    return journal::kBadJournalStatus;
+  }
+  if (replay->summary().header.gameVersion != GameVersion())
+    std::fprintf(stderr, "quillmarsh: %s was recorded by version %s of the game, this is %s; the replay may differ\n",
+                 options.replay.c_str(), replay->summary().header.gameVersion.c_str(), GameVersion());
+  platform::Install(replay.get());
+  RunGame();
+}

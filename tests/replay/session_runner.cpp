@@ -1,0 +1,170 @@
+// The session runner: record in one child process, replay in another.
+#include "session_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fake/test_pack.h"
+#include "platform/journal/recording_platform.h"
+#include "platform/journal/replay_platform.h"
+#include "shell/journal_session.h"
+#include "shell/options.h"
+
+namespace replaytest {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs `body` in a child process; its files are the only way back.
+bool InChild(const std::function<void()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    try {
+      body();
+    } catch (...) {
+      _exit(70);
+    }
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string FakeTranscript(const fake::FakePlatform& fp) {
+  journal::Transcript t;
+  for (const fake::SoundCall& c : fp.calls) {
+    std::vector<double> values = c.values;
+    if (c.op == "create" && values.size() > 2) values.resize(2);  // the fake adds the file's length
+    t.Call(c.tick, c.buffer, c.file, c.op, values);
+  }
+  return t.Text();
+}
+
+}  // namespace
+
+SessionRunner::SessionRunner() : folder_(fake::TempFolder().path()) {
+  // TempFolder removes its folder when it goes; take a fresh name of our own.
+  std::filesystem::create_directories(folder_);
+}
+
+SessionRunner::~SessionRunner() {
+  std::error_code ec;
+  if (!std::getenv("QUILLMARSH_KEEP_SESSIONS")) std::filesystem::remove_all(folder_, ec);
+}
+
+SessionRun SessionRunner::Run(const Session& s) {
+  SessionRun run;
+  run.folder = folder_ + "/pack";
+  run.journal = folder_ + "/" + s.name + ".qmj";
+  const std::string calls = folder_ + "/calls.txt";
+  fake::WritePack(run.folder);
+  if (s.pack) s.pack(run.folder);
+  const bool recorded = InChild([&] {
+    fake::FakePlatform fp(run.folder);
+    journal::RecordingPlatform rec(fp, run.journal, GameVersion());
+    platform::Install(&rec);
+    if (s.play) s.play(fp);
+    fp.deadline = s.untilMs;
+    try {
+      RunGame();
+    } catch (const fake::TimeUp&) {
+      rec.EndDuringYield(0);
+    } catch (const platform::ProgramEnded&) {
+    }
+    Spit(calls, FakeTranscript(fp) + "#passes " + std::to_string(rec.Passes()) + "\n");
+  });
+  if (!recorded) {
+    run.divergence = "the recording run failed";
+    return run;
+  }
+  run.recordedCalls = Slurp(calls);
+  if (const size_t at = run.recordedCalls.rfind("#passes "); at != std::string::npos) {
+    run.passes = std::stoull(run.recordedCalls.substr(at + 8));
+    run.recordedCalls.resize(at);
+  }
+  run.journalBytes = std::filesystem::file_size(run.journal);
+  SessionRun replayed = Replay(run.journal);
+  run.transcript = replayed.transcript;
+  run.divergence = replayed.divergence;
+  run.replayStatus = replayed.replayStatus;
+  run.playedMs = replayed.playedMs;
+  return run;
+}
+
+SessionRun SessionRunner::Replay(const std::string& journalPath) {
+  SessionRun run;
+  run.folder = folder_ + "/pack";
+  run.journal = journalPath;
+  const std::string out = folder_ + "/replay.txt", why = folder_ + "/divergence.txt",
+                    status = folder_ + "/status.txt";
+  std::filesystem::remove(out);
+  std::filesystem::remove(why);
+  const bool ok = InChild([&] {
+    journal::ReplaySettings settings;
+    settings.folder = run.folder;
+    settings.exit = [](int st) { throw platform::ProgramEnded{st}; };
+    std::unique_ptr<journal::ReplayPlatform> replay;
+    try {
+      replay = std::make_unique<journal::ReplayPlatform>(journal::ReadJournalFile(journalPath), settings);
+    } catch (const journal::BadJournal& e) {
+      Spit(why, std::string("bad journal: ") + e.what());
+      Spit(status, std::to_string(journal::kBadJournalStatus));
+      return;
+    }
+    platform::Install(replay.get());
+    int st = -1;
+    try {
+      RunGame();
+    } catch (const platform::ProgramEnded& e) {
+      st = e.status;
+    }
+    Spit(out, replay->transcript().Text());
+    Spit(why, replay->divergence());
+    const auto& sum = replay->summary();
+    Spit(status, std::to_string(st) + " " + std::to_string(sum.lastTick - sum.firstTick));
+    platform::Install(nullptr);
+  });
+  if (!ok) {
+    run.divergence = "the replay crashed";
+    return run;
+  }
+  run.transcript = Slurp(out);
+  run.divergence = Slurp(why);
+  std::istringstream st(Slurp(status));
+  st >> run.replayStatus >> run.playedMs;
+  return run;
+}
+
+std::string CallsOnly(const std::string& transcript) {
+  std::istringstream in(transcript);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string tick, op;
+    words >> tick >> op;
+    if (op == "status" || op == "getvolume" || op == "caps" || op == "msgbox" || op == "end" ||
+        op == "diverged:")
+      continue;
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace replaytest
