@@ -7,6 +7,7 @@
 #include "audio/error_boxes.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/spoken_help.h"
 #include "platform/error.h"
 #include "platform/platform.h"
 
@@ -104,6 +105,7 @@ void StopAllSounds() {
   StopSound(BossAppearSound);
   StopSound(BossDisappearSound);
   StopSound(BossAttackSound);
+  StopSpokenHelp();
 }
 
 void RestoreMusicVolume() {

@@ -7,6 +7,7 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/spoken_help.h"
 #include "boss/boss.h"
 #include "game/ammo.h"
 #include "game/helpers.h"
@@ -86,6 +87,7 @@ void Pass() {
   }
   // The boss does not wait for the reload to finish, so neither does the loop.
   if (Pressed(kKeyR)) Reload(false);
+  UpdateSpokenHelp();
 
   if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
 

@@ -11,8 +11,11 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/sound_files.h"
+#include "audio/spoken_help.h"
 #include "game/game_flow.h"
 #include "input/input_devices.h"
+#include "menu/sound_tour.h"
 #include "platform/platform.h"
 #include "shell/dispatcher.h"
 #include "shell/game_state.h"
@@ -64,6 +67,18 @@ void EnterMenu() {
   RainLoopSound.Buffer->Play(platform::kPlayLooping);
 }
 
+// L opens the tour of the sounds; coming back, the menu's music and rain
+// resume and the current item is spoken again. With no tour in the pack, L
+// does nothing.
+void OfferSoundTour() {
+  if (!KeyDown(kKeyL) || KeyLatch[kKeyL] != kFalse) return;
+  KeyLatch[kKeyL] = kTrue;
+  if (!RunSoundTour()) return;
+  MenuMusic.Buffer->Play(platform::kPlayLooping);
+  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+  AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
+}
+
 }  // namespace
 
 void SpeakMainMenu() { GoTo(Place::Menu); }
@@ -96,6 +111,9 @@ void MainMenuLoop() {
         platform::Current().EndProgram(0);
       }
     }
+
+    OfferSoundTour();
+    UpdateSpokenHelp();
 
     // Escape has no latch: held into the menu, it leaves on the first pass.
     if (KeyDown(kKeyEscape)) {

@@ -10,6 +10,7 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/spoken_help.h"
 #include "game/ammo.h"
 #include "game/game_flow.h"
 #include "game/helpers.h"
@@ -95,6 +96,7 @@ bool LevelPass() {
     StandStill();
     Reload(true);
   }
+  UpdateSpokenHelp();
   if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
 
   // Rewritten on every pass, changed or not, like the boss level's.

@@ -1,10 +1,47 @@
 // Prints every sound file the game reads, one relative name per line, for the
-// end-to-end tests' tone pack.
+// end-to-end tests' tone pack. With --learn: the optional words of the tour
+// and the help instead, one "name<TAB>words" a line in table order; with
+// --tour: the tour's entries, "name-file<TAB>meaning-file<TAB>cue<TAB>kind".
 #include <cstdio>
+#include <cstring>
 
+#include "audio/learn_files.h"
 #include "audio/sound_bank.h"
 
-int main() {
+namespace {
+
+void Line(const std::string& file, const char* text) { std::printf("%s\t%s\n", file.c_str(), text); }
+
+const char* KindName(Learn::CueKind kind) {
+  switch (kind) {
+    case Learn::CueKind::Plain: return "plain";
+    case Learn::CueKind::Positional: return "positional";
+    case Learn::CueKind::Loop: return "loop";
+    case Learn::CueKind::PositionalLoop: return "positional-loop";
+  }
+  return "?";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "";
+  if (std::strcmp(mode, "--learn") == 0) {
+    Line(Learn::PhraseFile(Learn::kTourIntro), Learn::kTourIntro.text);
+    for (const auto& group : Learn::kGroups) Line(Learn::GroupFile(group), group.text);
+    for (const auto& entry : Learn::kEntries) {
+      Line(Learn::NameFile(entry), entry.name);
+      Line(Learn::MeaningFile(entry), entry.meaning);
+    }
+    for (const auto& phrase : Learn::kHelp) Line(Learn::PhraseFile(phrase), phrase.text);
+    return 0;
+  }
+  if (std::strcmp(mode, "--tour") == 0) {
+    for (const auto& entry : Learn::kEntries)
+      std::printf("%s\t%s\t%s\t%s\n", Learn::NameFile(entry).c_str(), Learn::MeaningFile(entry).c_str(),
+                  Learn::CueFile(entry).c_str(), KindName(entry.kind));
+    return 0;
+  }
   for (const auto& name : GameSoundFiles()) std::printf("%s\n", name.c_str());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "audio/learn_files.h"
 #include "fake/test_pack.h"
 #include "pack_reader.h"
 
@@ -30,6 +31,9 @@ TEST(SoundPack, HoldsExactlyTheGamesFilesAndTheTestPacksList) {
   const std::vector<std::string> game = GameFiles();
   std::set<std::string> gameNames(game.begin(), game.end());
   std::set<std::string> listed(fake::AllPackFiles().begin(), fake::AllPackFiles().end());
+  // Besides them, the optional words of the tour and the help.
+  gameNames.insert(OptionalSoundFiles().begin(), OptionalSoundFiles().end());
+  listed.insert(OptionalSoundFiles().begin(), OptionalSoundFiles().end());
   std::set<std::string> onDisk;
   for (const char* dir : {"sounds", "music", "menu"})
     for (const auto& entry : std::filesystem::recursive_directory_iterator(packtest::PackDir() + "/" + dir))

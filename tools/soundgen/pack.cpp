@@ -1,6 +1,7 @@
 // The pack's table: names exactly as the game reads them.
 #include "pack.h"
 
+#include "learn_words.h"
 #include "sounds.h"
 #include "speech.h"
 
@@ -90,6 +91,9 @@ const std::vector<PackEntry>& PackEntries() {
     e.push_back({"music/ambience.wav", Role::kMusic, AmbienceMusic});
     e.push_back({"music/action.wav", Role::kMusic, ActionMusic});
     e.push_back({"music/menu.wav", Role::kMusic, MenuMusic});
+
+    // The tour's and the help's words, which a pack may leave out.
+    for (PackEntry& words : LearnWordEntries()) e.push_back(std::move(words));
     return e;
   }();
   return entries;

@@ -1,0 +1,86 @@
+// The spoken help: the controls in short recorded phrases, one after another
+// in a buffer of its own while the menu or the level goes on.
+#include "audio/spoken_help.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "audio/learn_files.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_device.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr uint32_t kWordsFlags = platform::kBufCtrlVolume;
+constexpr uint32_t kWordsBytes = 176400;
+constexpr char kWordsAlgorithm[] = "DS3DALG_DEFAULT";
+
+Sound2D HelpVoice;
+int nextPhrase = -1;  // -1: the help is not running
+
+bool Playing(const Sound2D& voice) {
+  try {
+    return voice.Buffer && (voice.Buffer->GetStatus() & platform::kStatusPlaying) != 0;
+  } catch (const std::exception&) {
+    return false;  // a lost device shows itself through the game's own cues
+  }
+}
+
+// Starts the next phrase that can be read; the help ends after the last.
+void SpeakNextPhrase() {
+  const auto& phrases = HelpWordFiles();
+  while (nextPhrase >= 0 && nextPhrase < int(phrases.size())) {
+    if (StartWords(HelpVoice, phrases[size_t(nextPhrase++)])) return;
+  }
+  nextPhrase = -1;
+}
+
+}  // namespace
+
+bool LearnFilesPresent(const std::vector<std::string>& files) {
+  std::error_code ec;
+  for (const auto& file : files)
+    if (!std::filesystem::is_regular_file(SoundFilePath(file), ec)) return false;
+  return true;
+}
+
+bool StartWords(Sound2D& voice, const std::string& fileName) {
+  voice.Buffer.reset();
+  BufferDesc.flags = kWordsFlags;
+  BufferDesc.bufferBytes = kWordsBytes;
+  BufferDesc.algorithm = kWordsAlgorithm;
+  try {
+    voice.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    voice.Buffer->SetVolume(0);
+    voice.Buffer->Play(platform::kPlayOnce);
+    return true;
+  } catch (const std::exception&) {
+    voice.Buffer.reset();
+    return false;
+  }
+}
+
+void UpdateSpokenHelp() {
+  if (KeyDown(kKeyF1) && KeyLatch[kKeyF1] == kFalse) {
+    KeyLatch[kKeyF1] = kTrue;
+    if (nextPhrase >= 0) {
+      StopSpokenHelp();
+      return;
+    }
+    if (!LearnFilesPresent(HelpWordFiles())) return;
+    nextPhrase = 0;
+    SpeakNextPhrase();
+    return;
+  }
+  if (nextPhrase >= 0 && !Playing(HelpVoice)) SpeakNextPhrase();
+}
+
+void StopSpokenHelp() {
+  nextPhrase = -1;
+  if (HelpVoice.Buffer) HelpVoice.Buffer->Stop();
+  HelpVoice.Buffer.reset();
+}
+
+bool SpokenHelpPlaying() { return nextPhrase >= 0; }

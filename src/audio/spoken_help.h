@@ -1,0 +1,27 @@
+// The recorded words of the tour and the help, and the spoken help itself:
+// F1 starts the controls phrase by phrase in its own voice buffer, so the
+// game's cues neither cut it nor wait for it; F1 again stops it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/sound_entry.h"
+
+inline constexpr int kKeyF1 = 0x3B;
+
+// True when every one of `files` is in the pack. The words are optional: a
+// pack without them plays the game, and the tour and the help stay silent.
+bool LearnFilesPresent(const std::vector<std::string>& files);
+
+// Makes `voice` from a word recording and plays it once. False, with nothing
+// playing, when the recording cannot be read: a broken optional file costs
+// its words, never the game.
+bool StartWords(Sound2D& voice, const std::string& fileName);
+
+// Once per pass of the menu and of the levels: F1 starts or stops the help,
+// and the next phrase follows when one has finished. Does nothing at all
+// when the pack lacks the help's recordings.
+void UpdateSpokenHelp();
+void StopSpokenHelp();
+bool SpokenHelpPlaying();

@@ -1,0 +1,295 @@
+// The tour of the sounds and the spoken help on the fake platform: L opens
+// the tour from the menu, the arrows wrap, Return says an entry and plays its
+// cue the way it is placed, Escape comes back to the menu's item; F1 speaks
+// the help in the menu and in a level; a pack without the words stays silent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "audio/learn_files.h"
+#include "audio/spoken_help.h"
+#include "fake/test_pack.h"
+#include "menu/main_menu.h"
+#include "menu/sound_tour.h"
+#include "shell/game_state.h"
+#include "shell/start_up.h"
+
+namespace {
+
+constexpr const char* kStartItem = "menu/mnuStartDemo.wav";  // the first item's prompt on disk
+constexpr const char* kExitItem = "menu/mnuexitdemo.wav";
+constexpr const char* kMenuMusic = "music/menu.wav";
+constexpr const char* kRain = "sounds/rainloop.wav";
+constexpr uint32_t kWordsMs = 300;
+
+const std::string kIntro = Learn::PhraseFile(Learn::kTourIntro);
+
+int IndexOf(const char* id) {
+  for (int i = 0; i < Learn::kEntryCount; ++i)
+    if (std::string(Learn::kEntries[i].id) == id) return i;
+  ADD_FAILURE() << "no tour entry " << id;
+  return 0;
+}
+
+class SoundTour : public fake::GameTest {
+ protected:
+  void WriteWords() {
+    for (const auto& name : OptionalSoundFiles()) fake::WriteSilentWav(folder.path() + "/" + name, kWordsMs);
+  }
+  bool Play(uint32_t untilMs) {
+    return RunFor(untilMs, [] {
+      InitGame();
+      StartMenu();
+    });
+  }
+  std::vector<uint32_t> PlayTicks(const std::string& file) const {
+    std::vector<uint32_t> ticks;
+    for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
+    return ticks;
+  }
+  // Files played from `from` on, in order.
+  std::vector<std::string> PlayedSince(uint32_t from) const {
+    std::vector<std::string> files;
+    for (const auto& c : p.calls)
+      if (c.op == "play" && c.tick >= from) files.push_back(c.file);
+    return files;
+  }
+  bool IsPlaying(const std::string& file) const {
+    fake::FakeBuffer* b = p.BufferOf(file);
+    return b && b->GetStatus() != 0;
+  }
+};
+
+// One case a test: ctest runs each in its own process, so the game's state
+// starts from zero.
+struct Leaving {
+  bool onExitItem;
+  int leaveKey;
+  const char* item;
+};
+void PrintTo(const Leaving& c, std::ostream* out) { *out << c.item << (c.leaveKey == kKeyL ? " by L" : " by Escape"); }
+class SoundTourLeaving : public SoundTour, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(SoundTourLeaving, LOpensItFromEitherItemAndLeavingBringsBackTheMenuSpeakingThatItem) {
+  const Leaving& c = GetParam();
+  WriteWords();
+  if (c.onExitItem) p.KeyPressAt(1500, kKeyDown);
+  p.KeyPressAt(2000, kKeyL);
+  p.KeyDownAt(4000, c.leaveKey);
+  p.KeyUpAt(4300, c.leaveKey);  // held: the menu must not take Escape as its own
+  EXPECT_FALSE(Play(6000)) << "the program ended";
+  const auto intro = PlayTicks(kIntro);
+  ASSERT_EQ(intro.size(), 1u);
+  EXPECT_GE(intro[0], 2000u);
+  EXPECT_LT(intro[0], 2010u);
+  const auto items = PlayTicks(c.item);
+  ASSERT_FALSE(items.empty());
+  // Escape is one of the keys the menu's announcements wait for; L is not.
+  const uint32_t spokenFrom = c.leaveKey == kKeyEscape ? 4300 : 4000;
+  EXPECT_GE(items.back(), spokenFrom) << "spoken once the key is up";
+  EXPECT_LT(items.back(), spokenFrom + 10);
+  EXPECT_EQ(MenuChoice, c.onExitItem ? 1 : 0);
+  // The music and rain stopped for the tour and came back.
+  const auto music = PlayTicks(kMenuMusic);
+  ASSERT_EQ(music.size(), 2u);
+  EXPECT_GE(music[1], 4000u);
+  EXPECT_TRUE(IsPlaying(kMenuMusic));
+  EXPECT_TRUE(IsPlaying(kRain));
+  EXPECT_TRUE(p.CallsOf("rewind", kMenuMusic).empty()) << "the music continues where it stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundTourLeaving,
+                         ::testing::Values(Leaving{false, kKeyEscape, kStartItem},
+                                           Leaving{true, kKeyEscape, kExitItem},
+                                           Leaving{true, kKeyL, kExitItem}),
+                         [](const auto& info) {
+                           return std::string(info.param.onExitItem ? "ExitItem" : "StartItem") +
+                                  (info.param.leaveKey == kKeyL ? "ByL" : "ByEscape");
+                         });
+
+TEST_F(SoundTour, TheArrowsWrapAndANewGroupIsNamedBeforeItsFirstEntry) {
+  WriteWords();
+  p.KeyPressAt(2000, kKeyL);      // intro, then the first group and entry: until about 2900
+  p.KeyPressAt(3000, kKeyUp);     // wraps to the last entry, in the last group
+  p.KeyPressAt(4000, kKeyDown);   // wraps back to the first
+  p.KeyPressAt(5000, kKeyDown);   // the second entry, same group: no group name
+  Play(6000);
+  const Learn::Entry& first = Learn::kEntries[0];
+  const Learn::Entry& second = Learn::kEntries[1];
+  const Learn::Entry& last = Learn::kEntries[Learn::kEntryCount - 1];
+  EXPECT_EQ(PlayedSince(2000),
+            (std::vector<std::string>{kIntro, Learn::GroupFile(Learn::kGroups[first.group]), Learn::NameFile(first),
+                                      Learn::GroupFile(Learn::kGroups[last.group]), Learn::NameFile(last),
+                                      Learn::GroupFile(Learn::kGroups[first.group]), Learn::NameFile(first),
+                                      Learn::NameFile(second)}));
+  EXPECT_EQ(TourIndex, 1);
+}
+
+// Each point on the cue's circle as degrees clockwise from the listener's
+// front (north at the start: the listener looks along (0, -1)).
+std::vector<double> BearingsOf(const std::vector<fake::SoundCall>& positions) {
+  std::vector<double> bearings;
+  for (const auto& c : positions) {
+    const double dx = c.values[0] / 3 - 25, dy = c.values[1] / 3 - 25;
+    EXPECT_NEAR(std::hypot(dx, dy), 2.0, 1e-3) << "two cells from the listener";
+    EXPECT_EQ(c.values[2], -1.0);
+    double b = std::atan2(dx, -dy) * 180 / 3.14159265358979;
+    bearings.push_back(b < -1e-3 ? b + 360 : b);
+  }
+  return bearings;
+}
+
+TEST_F(SoundTour, ReturnSaysTheNameAndMeaningThenPlaysAPlacedCueAheadThenRoundTheListener) {
+  WriteWords();
+  const int index = IndexOf("boss_attack");
+  const Learn::Entry& entry = Learn::kEntries[index];
+  const std::string cue = Learn::CueFile(entry);
+  ASSERT_EQ(entry.kind, Learn::CueKind::Positional);
+  TourIndex = index;
+  p.KeyPressAt(2000, kKeyL);
+  p.KeyPressAt(3000, kKeyReturn);
+  Play(8000);
+
+  const auto name = PlayTicks(Learn::NameFile(entry));
+  const auto meaning = PlayTicks(Learn::MeaningFile(entry));
+  const auto plays = PlayTicks(cue);
+  ASSERT_EQ(name.size(), 2u);  // on opening, then for Return
+  ASSERT_EQ(meaning.size(), 1u);
+  ASSERT_EQ(plays.size(), 9u);  // ahead, then eight points round
+  EXPECT_GE(name[1], 3000u);
+  EXPECT_GE(meaning[0], name[1] + kWordsMs);
+  EXPECT_GE(plays[0], meaning[0] + kWordsMs);
+  for (size_t i = 1; i < plays.size(); ++i) EXPECT_GE(plays[i], plays[i - 1] + 200) << "each play is heard";
+
+  const auto positions = p.CallsOf("position", cue);
+  ASSERT_EQ(positions.size(), 9u);
+  const std::vector<double> bearings = BearingsOf(positions);
+  EXPECT_NEAR(bearings[0], 0, 1e-3);  // straight ahead first
+  for (size_t k = 1; k < 9; ++k) EXPECT_NEAR(bearings[k], k == 8 ? 0 : 45.0 * double(k), 1e-2);
+  for (size_t k = 0; k < 9; ++k) EXPECT_LE(positions[k].tick, plays[k]) << "placed before it plays";
+  EXPECT_FALSE(IsPlaying(cue));
+}
+
+struct LoopCase {
+  const char* id;
+  bool placed;
+};
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.id; }
+class SoundTourLoops : public SoundTour, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(SoundTourLoops, APlacedLoopGoesOnceRoundThenStopsAndAPlainLoopStopsAfterAFewSeconds) {
+  const LoopCase& c = GetParam();
+  WriteWords();
+  const int index = IndexOf(c.id);
+  const std::string cue = Learn::CueFile(Learn::kEntries[index]);
+  TourIndex = index;
+  p.KeyPressAt(2000, kKeyL);
+  p.KeyPressAt(3000, kKeyReturn);
+  Play(14000);
+  std::vector<fake::SoundCall> loops;
+  for (const auto& call : p.CallsOf("play", cue))
+    if (call.tick >= 3000 && call.values == std::vector<double>{1}) loops.push_back(call);  // not the menu's rain
+  ASSERT_EQ(loops.size(), 1u) << "played looping once";
+  std::vector<fake::SoundCall> stops;
+  for (const auto& call : p.CallsOf("stop", cue))
+    if (call.buffer == loops[0].buffer) stops.push_back(call);
+  ASSERT_FALSE(stops.empty());
+  const uint32_t heard = stops.back().tick - loops[0].tick;
+  EXPECT_GE(heard, c.placed ? 6000u : 4000u);
+  EXPECT_LE(heard, c.placed ? 6100u : 4100u);
+  EXPECT_FALSE(IsPlaying(cue));
+
+  std::vector<fake::SoundCall> placed;
+  for (const auto& pos : p.CallsOf("position", cue))
+    if (pos.tick >= loops[0].tick - 1) placed.push_back(pos);
+  if (!c.placed) {
+    EXPECT_TRUE(placed.empty());
+    return;
+  }
+  const std::vector<double> bearings = BearingsOf(placed);
+  ASSERT_GT(bearings.size(), 20u);
+  EXPECT_NEAR(bearings.front(), 0, 1e-3);
+  // Ahead for two seconds, then clockwise once round.
+  for (size_t i = 0; i < placed.size(); ++i)
+    if (placed[i].tick <= loops[0].tick + 2000) EXPECT_NEAR(bearings[i], 0, 1e-3);
+  bool quarters[4] = {false, false, false, false};
+  double last = 0;
+  for (size_t i = 0; i < bearings.size(); ++i) {
+    if (placed[i].tick <= loops[0].tick + 2000) continue;
+    quarters[int(bearings[i] / 90) % 4] = true;
+    if (bearings[i] > 1) EXPECT_GE(bearings[i], last - 1e-3) << "clockwise";
+    last = bearings[i];
+  }
+  EXPECT_TRUE(quarters[0] && quarters[1] && quarters[2] && quarters[3]) << "round every side";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundTourLoops,
+                         ::testing::Values(LoopCase{"zombie_walk", true}, LoopCase{"rain", false}),
+                         [](const auto& info) { return std::string(info.param.id); });
+
+TEST_F(SoundTour, APackWithoutTheWordsMakesLAndF1DoNothing) {
+  p.KeyPressAt(2000, kKeyL);
+  p.KeyPressAt(2500, kKeyF1);
+  p.KeyPressAt(3000, kKeyL);
+  Play(4000);
+  for (const auto& c : p.calls) {
+    EXPECT_EQ(c.file.rfind(Learn::Folder, 0), std::string::npos) << c.op << " " << c.file;
+    if (c.tick >= 2000) {
+      EXPECT_NE(c.op, "stop") << c.file;
+      EXPECT_NE(c.op, "create") << c.file;
+    }
+  }
+  EXPECT_EQ(PlayTicks(kMenuMusic).size(), 1u);
+  EXPECT_TRUE(IsPlaying(kMenuMusic));
+  EXPECT_TRUE(IsPlaying(kRain));
+  EXPECT_FALSE(SpokenHelpPlaying());
+}
+
+TEST_F(SoundTour, F1SpeaksTheHelpPhraseByPhraseInTheMenuAndF1AgainStopsIt) {
+  WriteWords();
+  p.KeyPressAt(2000, kKeyF1);
+  p.KeyPressAt(2000 + 3 * kWordsMs + 100, kKeyF1);  // during the fourth phrase
+  Play(8000);
+  const auto first = PlayTicks(Learn::PhraseFile(Learn::kHelp[0]));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_LT(first[0], 2010u);
+  for (int i = 1; i < 4; ++i) {
+    const auto next = PlayTicks(Learn::PhraseFile(Learn::kHelp[i]));
+    ASSERT_EQ(next.size(), 1u) << i;
+    EXPECT_GE(next[0], first[0] + uint32_t(i) * kWordsMs);
+    EXPECT_LE(next[0], first[0] + uint32_t(i) * (kWordsMs + 10));
+  }
+  for (int i = 4; i < Learn::kHelpCount; ++i)
+    EXPECT_TRUE(PlayTicks(Learn::PhraseFile(Learn::kHelp[i])).empty()) << "stopped before " << i;
+  EXPECT_FALSE(IsPlaying(Learn::PhraseFile(Learn::kHelp[3])));
+  EXPECT_FALSE(SpokenHelpPlaying());
+  EXPECT_TRUE(IsPlaying(kMenuMusic));  // the menu went on
+}
+
+TEST_F(SoundTour, F1InALevelSpeaksWhileTheLevelGoesOnAndEscapeEndsIt) {
+  WriteWords();
+  p.KeyPressAt(2000, kKeyReturn);  // the level's passes run from about 2400
+  p.KeyPressAt(3000, kKeyF1);
+  p.KeyDownAt(3200, kKeyW);        // walking goes on under the help
+  p.KeyUpAt(4200, kKeyW);
+  p.KeyPressAt(4500, kKeyEscape);  // about halfway through the help
+  Play(9000);
+  const auto help = PlayTicks(Learn::PhraseFile(Learn::kHelp[0]));
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_GE(help[0], 3000u);
+  EXPECT_LT(help[0], 3010u);
+  const auto fifth = PlayTicks(Learn::PhraseFile(Learn::kHelp[4]));
+  ASSERT_EQ(fifth.size(), 1u);
+  int steps = 0;
+  for (const auto& f : PlayedSince(3200))
+    if (f.rfind("sounds/walk0", 0) == 0 || f.rfind("sounds/mud0", 0) == 0) ++steps;
+  EXPECT_GE(steps, 2) << "the level kept walking while the help spoke";
+  for (int i = 0; i < Learn::kHelpCount; ++i)
+    for (uint32_t t : PlayTicks(Learn::PhraseFile(Learn::kHelp[i]))) EXPECT_LT(t, 4500u) << i;
+  EXPECT_FALSE(SpokenHelpPlaying());
+}
+
+}  // namespace
