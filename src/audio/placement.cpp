@@ -13,6 +13,7 @@
 #include "shell/status_window.h"
 
 Vec3f FacingVector;
+Vec3f ListenerFront, ListenerTop;
 
 namespace {
 
@@ -81,8 +82,12 @@ void RotateFacing(float angle) {
   FacingVector = Vec3f{n.x, n.y, 0};
 }
 
-void UpdateListenerOrientation() {
-  if (Listener) Listener->SetOrientation(FacingVector.x, FacingVector.y, 0, 0, 0, 1);
+void UpdateListenerOrientation() { OrientListener(Vec3f{FacingVector.x, FacingVector.y, 0}, Vec3f{0, 0, 1}); }
+
+void OrientListener(Vec3f front, Vec3f top) {
+  if (Listener) Listener->SetOrientation(front.x, front.y, front.z, top.x, top.y, top.z);
+  ListenerFront = front;
+  ListenerTop = top;
 }
 
 void PlaceMusic(float angle) {

@@ -17,6 +17,9 @@ void PlaceListenerAt(float x, float y, float height);
 
 void RotateFacing(float angle);
 void UpdateListenerOrientation();
+// Turns the listener, remembering the orientation so it can be given back.
+void OrientListener(Vec3f front, Vec3f top);
+extern Vec3f ListenerFront, ListenerTop;  // the orientation last given to the listener
 void PlaceMusic(float angle);
 void PlaceLocator();
 void UpdateAmmoBoxVolumes();

@@ -169,6 +169,10 @@ bool RunSoundTour() {
   if (!LearnFilesPresent(TourWordFiles())) return false;
   StopMenuMusic();
   StopAllSounds();
+  // The cues are placed around where the player faces, so the listener is
+  // turned that way, upright, for the tour; the menu gets its own back.
+  const Vec3f front = ListenerFront, top = ListenerTop;
+  OrientListener(Vec3f{FacingVector.x, FacingVector.y, 0}, Vec3f{0, 0, 1});
   if (TourIndex < 0 || TourIndex >= Learn::kEntryCount) TourIndex = 0;
   if (Say(Learn::PhraseFile(Learn::kTourIntro))) Announce(true);
 
@@ -182,5 +186,6 @@ bool RunSoundTour() {
   StopCue();
   StopSound(TourVoice);
   TourVoice.Buffer.reset();
+  OrientListener(front, top);
   return true;
 }

@@ -29,14 +29,18 @@ class Game:
     opened, which is where the mix begins."""
 
     def __init__(self, binary, missing=(), durations=None, names=None, conf_extra="", args=(),
-                 pack_folder=None, env_extra=None):
+                 pack_folder=None, env_extra=None, heard_words=None):
         """pack_folder: a folder name under the run's folder to hold the pack
-        instead of the program's own folder; "{pack}" in args names it."""
+        instead of the program's own folder; "{pack}" in args names it.
+        heard_words: add the tour's and the help's words to the pack, these
+        with tones of their own."""
         self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
         shutil.copy(binary, os.path.join(self.folder, "quillmarsh"))
         names = names or sound_names(binary)
         pack = os.path.join(self.folder, pack_folder) if pack_folder else self.folder
-        self.freqs = tonepack.make_pack(pack, names, durations=durations)
+        learn = [line.split("\t")[0] for line in list_sounds("--learn")] if heard_words is not None else []
+        self.freqs = tonepack.make_pack(pack, names, durations=durations, learn=learn,
+                                        heard=heard_words or ())
         for name in missing:
             os.remove(os.path.join(pack, name))
         self.mix_path = os.path.join(self.folder, "mix.wav")
@@ -177,15 +181,33 @@ class Game:
 _names_cache = {}
 
 
-def sound_names(binary):
-    """The game's own list of the files it reads, from the list_sound_files tool
-    built beside the tests (so the pack can never miss a file)."""
+def list_sounds(*args):
+    """Lines of the list_sound_files tool built beside the tests: the game's
+    own lists, so a pack can never miss a file."""
     tool = os.environ.get("QUILLMARSH_LIST_SOUNDS")
     if not tool:
         raise RuntimeError("QUILLMARSH_LIST_SOUNDS is not set")
-    if tool not in _names_cache:
-        out = subprocess.run([tool], capture_output=True, text=True, check=True).stdout
-        _names_cache[tool] = [line for line in out.splitlines() if line]
-    if not _names_cache[tool]:
-        raise RuntimeError("the game lists no sound files")
-    return _names_cache[tool]
+    key = (tool,) + args
+    if key not in _names_cache:
+        out = subprocess.run([tool, *args], capture_output=True, text=True, check=True).stdout
+        _names_cache[key] = [line for line in out.splitlines() if line]
+    if not _names_cache[key]:
+        raise RuntimeError("the game lists no sound files for %s" % (args or "the game",))
+    return _names_cache[key]
+
+
+def sound_names(binary):
+    """The game's own list of the files it reads."""
+    return list_sounds()
+
+
+def tour_entries():
+    """The tour's entries in order: dicts of name, meaning, cue, kind, group (files)."""
+    keys = ("name", "meaning", "cue", "kind", "group")
+    return [dict(zip(keys, line.split("\t"))) for line in list_sounds("--tour")]
+
+
+def help_phrases():
+    """The help's recordings, in the order they are spoken."""
+    files = [line.split("\t")[0] for line in list_sounds("--learn")]
+    return [f for f in files if f.split("/")[-1].startswith("help")]

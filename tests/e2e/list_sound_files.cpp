@@ -1,7 +1,7 @@
 // Prints every sound file the game reads, one relative name per line, for the
 // end-to-end tests' tone pack. With --learn: the optional words of the tour
 // and the help instead, one "name<TAB>words" a line in table order; with
-// --tour: the tour's entries, "name-file<TAB>meaning-file<TAB>cue<TAB>kind".
+// --tour: the tour's entries, "name<TAB>meaning<TAB>cue<TAB>kind<TAB>group" (files).
 #include <cstdio>
 #include <cstring>
 
@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(mode, "--tour") == 0) {
     for (const auto& entry : Learn::kEntries)
-      std::printf("%s\t%s\t%s\t%s\n", Learn::NameFile(entry).c_str(), Learn::MeaningFile(entry).c_str(),
-                  Learn::CueFile(entry).c_str(), KindName(entry.kind));
+      std::printf("%s\t%s\t%s\t%s\t%s\n", Learn::NameFile(entry).c_str(), Learn::MeaningFile(entry).c_str(),
+                  Learn::CueFile(entry).c_str(), KindName(entry.kind),
+                  Learn::GroupFile(Learn::kGroups[entry.group]).c_str());
     return 0;
   }
   for (const auto& name : GameSoundFiles()) std::printf("%s\n", name.c_str());

@@ -9,7 +9,7 @@ import time
 
 import numpy as np
 
-from harness import Game
+from harness import Game, help_phrases, tour_entries
 
 THRESHOLD = 0.01      # a plain or nearby sound
 FAINT = 0.003         # a distant beacon
@@ -453,9 +453,84 @@ def record_and_replay(binary):
             g.stop()
             g.cleanup()
         shutil.rmtree(journal_dir, ignore_errors=True)
+def sound_tour(binary):
+    """L in the menu opens the tour, Down steps to the second entry and
+    Return says its name and meaning, then plays its cue ahead and once round
+    the listener: from the right a quarter of the way, from the left three
+    quarters of the way."""
+    first, second = tour_entries()[:2]
+    check(second["kind"] == "positional" and second["group"] == first["group"],
+          "the second tour entry should be a placed one-shot of the first's group: %s" % second)
+    words = ["sounds/learn/tour.wav", first["group"], first["name"], second["name"], second["meaning"]]
+    g = Game(binary, heard_words=words)
+    try:
+        settle_menu(g)
+        g.key("l")
+        time.sleep(1.2)   # the intro, the group and the first entry's name: 300 ms each
+        g.key("Down")
+        time.sleep(0.5)
+        g.key("Return")
+        time.sleep(3.6)   # name, meaning, then nine plays of the cue
+        g.stop()
+        tl = g.listen()
+        cue = second["cue"]
+        names = words + [cue, "menu/mnuStartDemo.wav", "music/menu.wav"]
+        seq = [n for _, n in tl.sequence(words, THRESHOLD)]
+        expected = words[:4] + [second["name"], second["meaning"]]
+        check(seq == expected, "spoken %s, expected %s" % (seq, expected), g, names)
+        meaning = tl.first(second["meaning"], THRESHOLD)
+        # The plays follow each other without a gap, so the tone reads as one stretch.
+        heard = [(a, b) for a, b in tl.segments(cue, FAINT) if a >= meaning]
+        check(heard and heard[0][0] >= meaning + 0.25 and heard[0][1] - heard[0][0] >= 2.4,
+              "the cue plays after its meaning, again and again round the circle (%s)" % heard, g, names)
+        plays = [heard[0][0]]
+        # Nine plays of 300 ms: ahead, then 45 degrees apart clockwise.
+        def side(k):
+            return tl.balance(cue, plays[0] + 0.3 * k + 0.08, plays[0] + 0.3 * k + 0.22).mean()
+        check(abs(side(0)) < 0.2, "first straight ahead (balance %.2f)" % side(0), g, names)
+        check(side(2) > 0.2, "a quarter of the way round it is on the right (balance %.2f)" % side(2), g, names)
+        check(side(6) < -0.2, "three quarters round it is on the left (balance %.2f)" % side(6), g, names)
+        during = tl.sounding(plays[0] + 0.05, plays[0] + 2.5, FAINT) & {"music/menu.wav", "sounds/rainloop.wav"}
+        check(not during, "the menu's sounds should rest during the tour: %s" % during, g, names)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def level_help(binary):
+    """F1 in a level speaks the help phrase by phrase; F1 again stops it."""
+    phrases = help_phrases()
+    g = Game(binary, heard_words=phrases[:2])
+    try:
+        start_level(g)
+        g.key("F1")
+        time.sleep(0.9)   # the first phrases, 300 ms each
+        g.key("F1")
+        time.sleep(0.8)
+        g.stop()
+        tl = g.listen()
+        names = phrases[:2] + ["sounds/learn/*"]
+        level = tl.first("sounds/zombie_level.wav", THRESHOLD)
+        first = tl.first(phrases[0], THRESHOLD, after=level or 0)
+        second = tl.first(phrases[1], THRESHOLD)
+        check(first is not None and second is not None and 0.25 <= second - first <= 0.4,
+              "the help's first two phrases follow each other", g, names)
+        # The later phrases share one tone, so they read as one stretch.
+        later = tl.segments("sounds/learn/*", THRESHOLD)
+        check(later and later[0][0] >= second + 0.25, "the help goes on after its second phrase", g, names)
+        stopped = later[-1][1]
+        check(stopped < first + 1.4, "F1 again stops the help (heard until %.2f s)" % (stopped - first), g, names)
+        tail = tl.sounding(stopped + 0.05, tl.times[-1], THRESHOLD) & set(names)
+        check(not tail, "help still heard after F1: %s" % tail, g, names)
+        check(tl.sounding(stopped, tl.times[-1], FAINT) & {"sounds/ammobox.wav"},
+              "the level goes on", g, names + ["sounds/ammobox.wav"])
+    finally:
+        g.stop()
+        g.cleanup()
 
 
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
                                      escape_to_menu, missing_file, turning, respawn_hears_from_new_spot,
-                                     first_level_wakes, record_and_replay]}
+                                     first_level_wakes, record_and_replay,
+                                     sound_tour, level_help]}

@@ -1,6 +1,8 @@
 """A sound pack for the end-to-end tests: every file the game reads is a pure
 tone of its own frequency, so the mix can be read back as "which file sounds
-when, and how loud on each side"."""
+when, and how loud on each side". The optional words of the sound tour and
+the help may be added: those a scenario listens for get tones of their own
+above the game's, the rest one tone they share."""
 
 import os
 import struct
@@ -52,11 +54,23 @@ def tone(freq, ms, amplitude=0.3, fade_ms=5, loop=False):
     return s
 
 
-def make_pack(folder, names, cue_ms=300, loop_ms=1000, durations=None):
-    """Writes the pack and returns {name: frequency}."""
+OTHER_WORDS = "sounds/learn/*"  # the one name of the shared tone
+
+
+def make_pack(folder, names, cue_ms=300, loop_ms=1000, durations=None, learn=(), heard=()):
+    """Writes the pack and returns {name: frequency}. `learn` names the
+    optional word files to add; those in `heard` get tones of their own."""
     durations = durations or {}
     freqs = assign_frequencies(names)
-    for name, freq in freqs.items():
+    top = max(freqs.values()) if freqs else BASE_HZ - STEP_HZ
+    own = [n for n in learn if n in heard]
+    for i, name in enumerate(own):
+        freqs[name] = top + STEP_HZ * (i + 1)
+    files = dict(freqs)
+    if len(own) < len(learn):
+        freqs[OTHER_WORDS] = top + STEP_HZ * (len(own) + 1)
+        files.update({n: freqs[OTHER_WORDS] for n in learn if n not in heard})
+    for name, freq in files.items():
         loop = name in LOOPS
         ms = durations.get(name, loop_ms if loop else cue_ms)
         write_wav(os.path.join(folder, name), tone(freq, ms, loop=loop))

@@ -99,6 +99,12 @@ TEST_P(SoundTourLeaving, LOpensItFromEitherItemAndLeavingBringsBackTheMenuSpeaki
   EXPECT_TRUE(IsPlaying(kMenuMusic));
   EXPECT_TRUE(IsPlaying(kRain));
   EXPECT_TRUE(p.CallsOf("rewind", kMenuMusic).empty()) << "the music continues where it stopped";
+  // Facing the player's way, upright, for the tour; then the menu's own
+  // orientation again.
+  const auto turns = p.CallsOf("listener.orientation");
+  ASSERT_EQ(turns.size(), 3u);
+  EXPECT_EQ(turns[1].values, (std::vector<double>{0, -1, 0, 0, 0, 1}));
+  EXPECT_EQ(turns[2].values, turns[0].values);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundTourLeaving,
