@@ -104,9 +104,11 @@ inline constexpr Phrase kHelp[] = {
     {"help07", "Control and S turns you about."},
     {"help08", "C speaks your position and heading."},
     {"help09", "Hold shift to stand still."},
-    {"help10", "Escape leaves the level for the menu."},
-    {"help11", "In the menu, up and down choose, and return starts."},
-    {"help12", "L in the menu teaches the sounds of the game."},
+    {"help10", "The left and right arrows turn too, and space fires."},
+    {"help11", "P pauses the game."},
+    {"help12", "Escape leaves the level for the menu."},
+    {"help13", "In the menu, up and down choose, and return starts."},
+    {"help14", "L in the menu teaches the sounds of the game."},
 };
 
 inline constexpr int kEntryCount = int(sizeof kEntries / sizeof kEntries[0]);
