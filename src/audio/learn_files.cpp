@@ -1,33 +1,53 @@
 // The lists of the tour's and the help's recordings, built from the table.
 #include "audio/learn_files.h"
 
-const std::vector<std::string>& TourWordFiles() {
-  static const std::vector<std::string> files = [] {
-    std::vector<std::string> f{Learn::PhraseFile(Learn::kTourIntro)};
-    for (const auto& group : Learn::kGroups) f.push_back(Learn::GroupFile(group));
-    for (const auto& entry : Learn::kEntries) {
-      f.push_back(Learn::NameFile(entry));
-      f.push_back(Learn::MeaningFile(entry));
-    }
-    return f;
+namespace {
+
+std::vector<std::string> FilesOf(const std::vector<LearnWord>& words) {
+  std::vector<std::string> files;
+  for (const auto& word : words) files.push_back(word.file);
+  return files;
+}
+
+std::vector<LearnWord> TourWords() {
+  std::vector<LearnWord> w{{Learn::PhraseFile(Learn::kTourIntro), Learn::kTourIntro.text}};
+  for (const auto& group : Learn::kGroups) w.push_back({Learn::GroupFile(group), group.text});
+  for (const auto& entry : Learn::kEntries) {
+    w.push_back({Learn::NameFile(entry), entry.name});
+    w.push_back({Learn::MeaningFile(entry), entry.meaning});
+  }
+  return w;
+}
+
+std::vector<LearnWord> HelpWords() {
+  std::vector<LearnWord> w;
+  for (const auto& phrase : Learn::kHelp) w.push_back({Learn::PhraseFile(phrase), phrase.text});
+  return w;
+}
+
+}  // namespace
+
+const std::vector<LearnWord>& LearnWords() {
+  static const std::vector<LearnWord> words = [] {
+    std::vector<LearnWord> w = TourWords();
+    const std::vector<LearnWord> help = HelpWords();
+    w.insert(w.end(), help.begin(), help.end());
+    return w;
   }();
+  return words;
+}
+
+const std::vector<std::string>& TourWordFiles() {
+  static const std::vector<std::string> files = FilesOf(TourWords());
   return files;
 }
 
 const std::vector<std::string>& HelpWordFiles() {
-  static const std::vector<std::string> files = [] {
-    std::vector<std::string> f;
-    for (const auto& phrase : Learn::kHelp) f.push_back(Learn::PhraseFile(phrase));
-    return f;
-  }();
+  static const std::vector<std::string> files = FilesOf(HelpWords());
   return files;
 }
 
 const std::vector<std::string>& OptionalSoundFiles() {
-  static const std::vector<std::string> files = [] {
-    std::vector<std::string> f = TourWordFiles();
-    f.insert(f.end(), HelpWordFiles().begin(), HelpWordFiles().end());
-    return f;
-  }();
+  static const std::vector<std::string> files = FilesOf(LearnWords());
   return files;
 }

@@ -122,6 +122,13 @@ inline std::string PhraseFile(const Phrase& p) { return Folder + std::string(p.i
 
 }  // namespace Learn
 
+// Every optional recording with what it says: the tour's, then the help's.
+struct LearnWord {
+  std::string file;
+  const char* text;
+};
+const std::vector<LearnWord>& LearnWords();
+
 // The tour's words (intro, groups, names, meanings), in table order.
 const std::vector<std::string>& TourWordFiles();
 // The help's phrases, in the order they are spoken.

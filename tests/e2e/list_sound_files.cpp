@@ -10,8 +10,6 @@
 
 namespace {
 
-void Line(const std::string& file, const char* text) { std::printf("%s\t%s\n", file.c_str(), text); }
-
 const char* KindName(Learn::CueKind kind) {
   switch (kind) {
     case Learn::CueKind::Plain: return "plain";
@@ -27,13 +25,7 @@ const char* KindName(Learn::CueKind kind) {
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   if (std::strcmp(mode, "--learn") == 0) {
-    Line(Learn::PhraseFile(Learn::kTourIntro), Learn::kTourIntro.text);
-    for (const auto& group : Learn::kGroups) Line(Learn::GroupFile(group), group.text);
-    for (const auto& entry : Learn::kEntries) {
-      Line(Learn::NameFile(entry), entry.name);
-      Line(Learn::MeaningFile(entry), entry.meaning);
-    }
-    for (const auto& phrase : Learn::kHelp) Line(Learn::PhraseFile(phrase), phrase.text);
+    for (const LearnWord& word : LearnWords()) std::printf("%s\t%s\n", word.file.c_str(), word.text);
     return 0;
   }
   if (std::strcmp(mode, "--tour") == 0) {

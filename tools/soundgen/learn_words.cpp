@@ -9,16 +9,10 @@ namespace soundgen {
 
 std::vector<PackEntry> LearnWordEntries() {
   std::vector<PackEntry> e;
-  auto say = [&](const std::string& path, const char* text) {
-    e.push_back({path, Role::kSpeech, [text] { return Speak(text); }});
-  };
-  say(Learn::PhraseFile(Learn::kTourIntro), Learn::kTourIntro.text);
-  for (const auto& group : Learn::kGroups) say(Learn::GroupFile(group), group.text);
-  for (const auto& entry : Learn::kEntries) {
-    say(Learn::NameFile(entry), entry.name);
-    say(Learn::MeaningFile(entry), entry.meaning);
+  for (const LearnWord& word : LearnWords()) {
+    const char* text = word.text;
+    e.push_back({word.file, Role::kSpeech, [text] { return Speak(text); }});
   }
-  for (const auto& phrase : Learn::kHelp) say(Learn::PhraseFile(phrase), phrase.text);
   return e;
 }
 
