@@ -101,10 +101,13 @@ TEST_P(SoundTourLeaving, LOpensItFromEitherItemAndLeavingBringsBackTheMenuSpeaki
   EXPECT_TRUE(p.CallsOf("rewind", kMenuMusic).empty()) << "the music continues where it stopped";
   // Facing the player's way, upright, for the tour; then the menu's own
   // orientation again.
-  const auto turns = p.CallsOf("listener.orientation");
-  ASSERT_EQ(turns.size(), 3u);
-  EXPECT_EQ(turns[1].values, (std::vector<double>{0, -1, 0, 0, 0, 1}));
-  EXPECT_EQ(turns[2].values, turns[0].values);
+  std::vector<fake::SoundCall> before, during;
+  for (const auto& turn : p.CallsOf("listener.orientation")) (turn.tick < 2000 ? before : during).push_back(turn);
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0].values, (std::vector<double>{0, -1, 0, 0, 0, 1}));
+  EXPECT_GE(during[1].tick, 4000u);
+  EXPECT_EQ(during[1].values, before.back().values);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundTourLeaving,
