@@ -453,6 +453,8 @@ def record_and_replay(binary):
             g.stop()
             g.cleanup()
         shutil.rmtree(journal_dir, ignore_errors=True)
+
+
 def sound_tour(binary):
     """L in the menu opens the tour, Down steps to the second entry and
     Return says its name and meaning, then plays its cue ahead and once round
