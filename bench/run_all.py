@@ -267,6 +267,8 @@ def measure_in_process(build, nullenv, work, r):
         marks = {b["name"].split("/")[0]: b["real_time"] for b in json.load(f)["benchmarks"]}
     r["oneshot"] = {"cached_us": marks["BM_OneShotCached"],
                     "uncached_us": marks["BM_OneShotUncached"]}
+    sys.stderr.write("bench: the busiest mix and the mixer's growth with sources...\n")
+    r["mix"] = parse_lines(run([os.path.join(build, "bench_busiest_mix")], nullenv))
 
 
 def measure_cpu(build, xenv, work, r):
@@ -349,6 +351,19 @@ def print_table(r):
         ratio = o["cached_us"] / o["uncached_us"]
         row("6 One-shot cue, cached vs first", "%.1f us" % o["cached_us"],
             "%.1f us (uncached)" % o["uncached_us"], "%.3f" % ratio, "<= 0.1", ratio <= 0.1)
+    if "mix" in r:
+        b = r["mix"]["mix_busiest"]
+        row("8 Busiest mix (%d sources, HRTF, limiter): mixer time per %.1f ms period"
+            % (b["sources"], b["period_ms"]),
+            "median %.3f ms (%.1f %%), p99 %.3f ms (%.1f %%), max %.2f ms"
+            % (b["median_ms"], b["share_median_pct"], b["p99_ms"], b["share_p99_pct"], b["max_ms"]),
+            "mixer CPU %.1f %% of a core" % b["cpu_pct"], "", "p99 <= 25 % of period",
+            b["share_p99_pct"] <= 25.0)
+        counts = [0, 1, 8, 16, 32]
+        grow = [r["mix"]["mix_sources_%d" % n] for n in counts]
+        row("8 Mixer growth, 3D sources %s" % "/".join(map(str, counts)),
+            " / ".join("%.3f" % g["median_ms"] for g in grow) + " ms per period",
+            "CPU " + " / ".join("%.1f" % g["cpu_pct"] for g in grow) + " %", "", "", True)
     if "memory" in r:
         m = r["memory"]
         row("7 Peak memory (VmHWM)", "%.1f MB" % m["vmhwm_mb"], "%.1f MB PCM" % m["pcm_mb"],
