@@ -78,9 +78,11 @@ def cpu_over(pid, seconds, al_threads_file):
     """Per-thread share of one core over `seconds`: main (the game's thread),
     mixer (the threads OpenAL Soft started), other, total (%)."""
     before = thread_times(pid)
+    switches0 = voluntary_switches(pid)
     t0 = time.monotonic()
     time.sleep(seconds)
     after = thread_times(pid)
+    switches1 = voluntary_switches(pid)
     wall = time.monotonic() - t0
     mixer = set()
     if os.path.exists(al_threads_file):
@@ -92,7 +94,17 @@ def cpu_over(pid, seconds, al_threads_file):
         kind = "main" if tid == pid else ("mixer" if tid in mixer else "other")
         shares[kind] += 100.0 * used / wall
     shares["total"] = sum(shares.values())
+    shares["main_wakes"] = (switches1 - switches0) / wall
     return shares
+
+
+def voluntary_switches(pid):
+    """How often the main thread has gone to sleep (and so woken again)."""
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
 
 
 def vm_hwm_mb(pid):
@@ -316,8 +328,8 @@ def print_table(r):
                 "median %.3f ms, p99 %.2f, max %.2f" % (t["median"], t["p99"], t["max"]), "", "",
                 "<= 1 ms", t["median"] <= 1.0)
     if "cpu_menu" in r:
-        split = lambda c: "%.1f %% (main %.1f, mixer %.1f, other %.1f)" % (
-            c["total"], c["main"], c["mixer"], c["other"])
+        split = lambda c: "%.1f %% (main %.1f, mixer %.1f, other %.1f; main wakes %.0f/s)" % (
+            c["total"], c["main"], c["mixer"], c["other"], c["main_wakes"])
         floor, busy = r["cpu_floor"], r["cpu_busy"]
         row("3 Idle CPU reference: yield + OpenAL floor", split(floor), "", "", "", True)
         row("3 Idle CPU reference: busy SDL_PollEvent loop", split(busy), "", "", "", True)
