@@ -67,7 +67,7 @@ Sound AmbienceMusic() {
   };
   for (const Chord& c : chords) {
     const bool inB = c.beat >= 32 && c.beat < 64, inC = c.beat >= 64;
-    const double bright = inB ? 0.62 : inC ? 0.22 : 0.38;
+    const double bright = inB ? 0.7 : inC ? 0.3 : 0.48;
     const double secs = loop.Seconds(c.beats) + 1.6;
     for (int t : c.tones) {
       if (!t) continue;
@@ -76,10 +76,10 @@ Sound AmbienceMusic() {
     }
     if (inB) {
       // The bass walks root, fifth in B.
-      loop.Add(SubBass(c.bass, loop.Seconds(2) + 0.3), c.beat, 0.28);
-      loop.Add(SubBass(c.bass + 7, loop.Seconds(2) + 0.3), c.beat + 2, 0.22);
+      loop.Add(SubBass(c.bass, loop.Seconds(2) + 0.3), c.beat, 0.2);
+      loop.Add(SubBass(c.bass + 7, loop.Seconds(2) + 0.3), c.beat + 2, 0.16);
     } else {
-      loop.Add(SubBass(c.bass, secs), c.beat, inC ? 0.2 : 0.28);
+      loop.Add(SubBass(c.bass, secs), c.beat, inC ? 0.14 : 0.2);
     }
   }
 
@@ -93,7 +93,7 @@ Sound AmbienceMusic() {
              {{0, 1, 74}, {1, 2, 70}, {3, 1, 69}},
              {{0, 1, 77}, {1, 1, 81}, {2, 2, 79}},
              {{0, 2, 76}, {2, 1, 73}, {3, 1, 76}}},
-            [](int m, double) { return Glass(m, 5.0); }, 0.16);
+            [](int m, double) { return Glass(m, 5.0); }, 0.2);
   // B: the flute over a harp.
   Rng breath(5101);
   AddMelody(loop, 8, 4,
@@ -110,7 +110,7 @@ Sound AmbienceMusic() {
   for (const Chord& c : chords) {
     if (c.beat < 32 || c.beat >= 64) continue;
     for (int e = 0; e < 8; ++e)
-      loop.Add(Pluck(c.tones[size_t(kHarp[e])] + (e >= 4 ? 12 : 0), 2.5, 0.35), c.beat + 0.5 * e,
+      loop.Add(Pluck(c.tones[size_t(kHarp[e])] + (e >= 4 ? 12 : 0), 2.5, 0.5), c.beat + 0.5 * e,
                e % 2 ? 0.05 : 0.07);
   }
   for (int bar = 8; bar < 16; bar += 2) loop.Add(Boom(NoteHz(38), 0.9), bar * 4, 0.22);
@@ -193,23 +193,24 @@ Sound ActionMusic() {
     if (section == 0 || section == 1 || section == 3) {
       // A3 syncopates the kick and adds ghost notes to the snare.
       static const std::vector<double> kPlain{0.0, 1.5, 2.0}, kSyncopated{0.0, 0.75, 2.0, 2.5};
-      for (double k : section == 3 ? kSyncopated : kPlain) loop.Add(kick, at + k, 0.9);
+      for (double k : section == 3 ? kSyncopated : kPlain) loop.Add(kick, at + k, 0.75);
       if (section == 3 && inSection % 2) loop.Add(kick, at + 3.5, 0.6);
       for (double k : {1.0, 3.0}) loop.Add(Snare(rng, 1.0), at + k, 0.55);
       if (section == 3)
         for (double k : {1.75, 3.25, 3.75}) loop.Add(Snare(rng, 0.5), at + k, 0.14);
-      hats(bar, section == 0 ? 2 : 4, section == 0 ? 0.22 : 0.17);
+      hats(bar, section == 0 ? 2 : 4, section == 0 ? 0.2 : 0.26);
+      if (section != 0)  // open hats on the off-beats lift A2 and A3 above A
+        for (int k = 0; k < 4; ++k) loop.Add(Hat(rng, 0.12), at + k + 0.5, 0.13);
       if (inSection == 7) fill(bar, section == 0 ? 2.5 : 2.0);
       if (inSection == 0) loop.Add(Cymbal(rng, 1.2), at, section == 0 ? 0.35 : 0.28);
     } else if (section == 2) {
-      loop.Add(kick, at, 0.9);
+      loop.Add(kick, at, 0.8);
       loop.Add(softKick, at + 2.75, 0.6);
       loop.Add(Snare(rng, 1.3), at + 2, 0.6);
       // The second half of B answers the first: a busier tom figure.
       static const std::vector<double> kFirst{1.5, 2.5, 3.0, 3.5}, kSecond{0.75, 1.5, 2.5, 3.25, 3.5, 3.75};
       for (double k : inSection < 4 ? kFirst : kSecond) loop.Add(Tom(k < 3 ? 98 : 131, 0.25), at + k, 0.4);
-      for (int e = 0; e < 8; ++e) loop.Add(Hat(rng, 0.09), at + 0.5 * e + 0.25, 0.07);
-      if (inSection == 0) loop.Add(Cymbal(rng, 2.0), at, 0.3);
+      for (int e = 0; e < 8; ++e) loop.Add(Hat(rng, 0.09), at + 0.5 * e + 0.25, 0.05);
     } else {
       // The breakdown: toms only, then the kick and a snare roll come back.
       if (inSection < 4) {
@@ -223,16 +224,16 @@ Sound ActionMusic() {
           loop.Add(Snare(rng, 0.7), at + pos, 0.12 + 0.4 * rise);
         }
         if (inSection >= 6)
-          for (int k = 0; k < 4; ++k) loop.Add(kick, at + k, 0.8);
+          for (int k = 0; k < 4; ++k) loop.Add(kick, at + k, 0.7);
       }
-      if (inSection == 6) loop.Add(Riser(rng, loop.Seconds(8)), at, 0.25);
+      if (inSection == 6) loop.Add(Riser(rng, loop.Seconds(8)), at, 0.4);
     }
 
     // Bass.
     if (section == 2) {
       loop.Add(PickBass(b.root, loop.Seconds(2.9), 0.3), at, 0.5);
       loop.Add(PickBass(b.root + 12, loop.Seconds(0.9), 0.5), at + 3, 0.35);
-      loop.Add(SubBass(b.root, loop.Seconds(4) + 0.2), at, 0.3);
+      loop.Add(SubBass(b.root, loop.Seconds(4) + 0.2), at, 0.22);
     } else if (section == 4 && inSection < 6) {
       // A pedal on E that quickens bar by bar: quarters, eighths, then
       // sixteenths that leap an octave on a moving accent.
@@ -245,8 +246,8 @@ Sound ActionMusic() {
     } else {
       const int riff = kRiffOfBar[bar];
       for (int e = 0; e < 8; ++e)
-        loop.Add(PickBass(b.root + kRiffs[riff][e], loop.Seconds(0.45), section == 0 ? 0.5 : 0.7), at + 0.5 * e,
-                 e % 2 ? 0.36 : 0.46);
+        loop.Add(PickBass(b.root + kRiffs[riff][e], loop.Seconds(0.45), section == 0 ? 0.6 : 0.8), at + 0.5 * e,
+                 e % 2 ? 0.26 : 0.32);
     }
 
     // Harmony layers.
@@ -259,13 +260,13 @@ Sound ActionMusic() {
       for (int k = 0; k < 16; ++k) {
         const int lift = section == 1 && inSection >= 4 ? 24 : 12;
         const int tone = b.tones[size_t(kArp[(bar * 3 + k / 4) % 4][k % 4])] + lift;
-        loop.Add(Pluck(tone, 0.5, 0.7), at + 0.25 * k, (k % 4 ? 0.05 : 0.08) * (section == 3 ? 0.8 : 1.0));
+        loop.Add(Pluck(tone, 0.5, 0.85), at + 0.25 * k, (k % 4 ? 0.06 : 0.1) * (section == 3 ? 0.8 : 1.0));
       }
       for (int t : b.tones)
         loop.Add(BowedTremolo(t, loop.Seconds(4), 132.0 / 60.0 * 4), at, section == 1 ? 0.05 : 0.035);
     }
     if (section == 2) {
-      for (int t : b.tones) loop.Add(Pad(t, loop.Seconds(3), 0.95, 0.04, 0.4, 6), at, 0.09);
+      for (int t : b.tones) loop.Add(Pad(t, loop.Seconds(3), 0.75, 0.04, 0.4, 6), at, 0.09);
       for (double stab : inSection < 4 ? std::vector<double>{3.5} : std::vector<double>{1.5, 2.5, 3.5})
         for (int t : b.tones) loop.Add(Pad(t + 12, loop.Seconds(0.6), 0.9, 0.02, 0.2, 6), at + stab, 0.05);
     }
@@ -334,9 +335,9 @@ Sound MenuMusic() {
     if (section == 1) {
       static const int kWalk[4] = {0, 7, 12, 7};
       for (int q = 0; q < int(c.beats); ++q)
-        loop.Add(PickBass(c.bass + kWalk[q], loop.Seconds(0.95), 0.15), c.beat + q, 0.3);
+        loop.Add(PickBass(c.bass + kWalk[q], loop.Seconds(0.95), 0.3), c.beat + q, 0.24);
     } else {
-      loop.Add(SubBass(c.bass, secs - 0.6), c.beat, 0.3);
+      loop.Add(SubBass(c.bass, secs - 0.6), c.beat, 0.2);
       if (section == 2)
         for (int q : {1, 3}) loop.Add(PickBass(c.bass + 12, loop.Seconds(0.4), 0.1), c.beat + q, 0.18);
     }
@@ -345,7 +346,7 @@ Sound MenuMusic() {
     if (section == 0) {
       static const int kArp[8] = {0, 1, 2, 1, 2, 1, 0, 1};
       for (int e = 0; e < int(c.beats) * 2; ++e)
-        loop.Add(Pluck(c.tones[size_t(kArp[e])], 1.8, 0.3), c.beat + 0.5 * e, e % 2 ? 0.05 : 0.07);
+        loop.Add(Pluck(c.tones[size_t(kArp[e])], 1.8, 0.55), c.beat + 0.5 * e, e % 2 ? 0.06 : 0.08);
     } else if (section == 1) {
       for (int e = 0; e < int(c.beats) * 2; ++e)
         loop.Add(Pluck(c.tones[size_t(e % 3)] + 12 * (e / 3 % 2), 1.5, 0.45), c.beat + 0.5 * e + 0.02 * (e % 2),
@@ -367,7 +368,7 @@ Sound MenuMusic() {
              {{0, 2, 77}, {2, 1, 76}, {3, 1, 72}},
              {{0, 1, 74}, {1, 1, 77}, {2, 1, 76}, {3, 1, 74}},
              {{0, 3, 71}, {3, 1, 68}}},
-            [](int m, double) { return Pluck(m, 3.0, 0.7); }, 0.2);
+            [](int m, double) { return Pluck(m, 3.0, 0.9); }, 0.2);
   AddMelody(loop, 8, 4,
             {{{0, 2, 69}, {2, 1, 72}, {3, 1, 77}},
              {{0, 3, 74}, {3, 1, 71}},

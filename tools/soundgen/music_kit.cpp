@@ -246,7 +246,7 @@ Signal PickBass(double midi, double seconds, double brightness) {
 Signal Kick(double punch) {
   Signal s(Samples(kRate, 0.45), 0.0);
   AddSwept(s, [&](double t) { return 46 + 130 * punch * std::exp(-t / 0.028); },
-           [](double t) { return std::exp(-t / 0.2); });
+           [](double t) { return std::exp(-t / 0.14); });
   AddSwept(s, [](double) { return 2600.0; }, [&](double t) { return 0.25 * punch * std::exp(-t / 0.003); });
   ApplyEnvelope(s, 0.0005, 0.05);
   return s;
@@ -302,7 +302,7 @@ Signal Riser(Rng& rng, double seconds) {
     if (i % 32 == 0) band.SetBandPass(kRate, 300 * std::pow(20.0, x), 2.0);
     s[i] = band.Process(rng.White()) * x * x;
   }
-  ApplyEnvelope(s, 0.05, 0.02);
+  ApplyEnvelope(s, 0.05, 0.006);
   return s;
 }
 
