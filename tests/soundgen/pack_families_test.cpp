@@ -1,8 +1,9 @@
 // Families whose members differ: the variants of a family (the four steps,
 // the three shells, the howls...) are told apart by timbre, measured as the
 // mean distance between their MFCC frames. Every pair within a family must
-// be at least a quarter as far apart as the family is from its nearest
-// neighbour family, so no variant is the same recipe at another pitch.
+// be at least half as far apart as the family is from its nearest neighbour
+// family (a quarter still lets one recipe at two pitches through), so no
+// variant is the same recipe at another pitch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +68,7 @@ TEST(SoundPackFamilies, TimbreDistanceSeparatesUnlikeSounds) {
   EXPECT_GT(packtest::TimbreDistance(shell, howl), 5.0);
 }
 
-TEST(SoundPackFamilies, EveryVariantPairDiffersByAQuarterOfTheDistanceToTheNearestFamily) {
+TEST(SoundPackFamilies, EveryVariantPairDiffersByHalfTheDistanceToTheNearestFamily) {
   for (const Family& family : Families()) {
     double nearest = HUGE_VAL;
     const char* neighbour = "";
@@ -81,7 +82,7 @@ TEST(SoundPackFamilies, EveryVariantPairDiffersByAQuarterOfTheDistanceToTheNeare
         const double d = packtest::TimbreDistance(TimbreOf(family.files[i]), TimbreOf(family.files[j]));
         std::printf("%-12s %-26s %-26s %5.1f (%.2f of %.1f to %s)\n", family.name, family.files[i].c_str(),
                     family.files[j].c_str(), d, d / nearest, nearest, neighbour);
-        EXPECT_GE(d, 0.25 * nearest) << family.files[i] << " and " << family.files[j] << " are near-copies";
+        EXPECT_GE(d, 0.5 * nearest) << family.files[i] << " and " << family.files[j] << " are near-copies";
       }
   }
 }

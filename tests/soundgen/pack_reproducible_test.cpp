@@ -10,15 +10,17 @@
 
 namespace {
 
-int Generate(const std::string& folder) {
-  const std::string command = std::string("\"") + SOUNDGEN_EXE + "\" \"" + folder + "\" > /dev/null";
-  return std::system(command.c_str());
+// Two runs at once (two processes, no state shared): both must succeed.
+bool GenerateTwice(const std::string& a, const std::string& b) {
+  const std::string run = std::string("\"") + SOUNDGEN_EXE + "\" ";
+  const std::string command = run + "\"" + a + "\" > /dev/null & first=$!; " + run + "\"" + b +
+                              "\" > /dev/null; second=$?; wait $first && [ $second -eq 0 ]";
+  return std::system(command.c_str()) == 0;
 }
 
 TEST(SoundPackReproducible, TwoRunsGiveIdenticalBytes) {
   fake::TempFolder first, second;
-  ASSERT_EQ(Generate(first.path()), 0);
-  ASSERT_EQ(Generate(second.path()), 0);
+  ASSERT_TRUE(GenerateTwice(first.path(), second.path()));
   const std::vector<std::string> names = packtest::GameFiles();
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {

@@ -38,13 +38,16 @@ Signal GravelCrunch(double seconds, const std::vector<Press>& presses, double lo
                     const double (&bed)[2], Rng& rng) {
   Signal s = Zeros(R, seconds);
   const double dt = 0.0005;
+  double most = 0;
+  for (const Press& p : presses) most = std::max(most, p.grainsPerSecond);
   for (double t = 0; t < seconds - 0.006; t += dt) {
     double pressure = 0;
     for (const Press& p : presses) pressure += AttackDecay(t - p.at, p.attack, p.decay) * p.grainsPerSecond;
     if (rng.Uniform() >= pressure * dt) continue;
     // Small stones ring high; sizes are spread evenly on a log scale.
     const double freq = lowHz * std::pow(highHz / lowHz, rng.Uniform());
-    const double gain = -std::log(std::max(1e-6, rng.Uniform())) * 0.3;  // exponential: many soft, few loud
+    // Exponential (many soft, few loud), and harder the harder the foot presses.
+    const double gain = -std::log(std::max(1e-6, rng.Uniform())) * 0.3 * std::min(1.0, pressure / most);
     AddGrain(s, t + rng.Range(0, dt), freq, gain, rng);
   }
   Signal coloured = s;
