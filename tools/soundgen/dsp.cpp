@@ -1,4 +1,4 @@
-// The DSP kit: noise, filters, envelopes, modal resonators and reverb.
+// The DSP kit: noise, filters, envelopes, modal resonators, resampling, the room and the band limit.
 #include "dsp.h"
 
 #include <samplerate.h>
@@ -201,63 +201,6 @@ Signal Modal(int rate, double seconds, const std::vector<Mode>& modes, double at
     }
   }
   return s;
-}
-
-namespace {
-
-class Comb {
- public:
-  Comb(size_t length, double feedback, double damping)
-      : buffer_(std::max<size_t>(length, 1), 0.0), feedback_(feedback), damping_(damping) {}
-  double Process(double x) {
-    const double y = buffer_[pos_];
-    store_ = y * (1 - damping_) + store_ * damping_;
-    buffer_[pos_] = x + store_ * feedback_;
-    pos_ = (pos_ + 1) % buffer_.size();
-    return y;
-  }
-
- private:
-  Signal buffer_;
-  double feedback_, damping_, store_ = 0;
-  size_t pos_ = 0;
-};
-
-class AllPass {
- public:
-  AllPass(size_t length, double gain) : buffer_(std::max<size_t>(length, 1), 0.0), gain_(gain) {}
-  double Process(double x) {
-    const double b = buffer_[pos_];
-    const double y = -x * gain_ + b;
-    buffer_[pos_] = x + b * gain_;
-    pos_ = (pos_ + 1) % buffer_.size();
-    return y;
-  }
-
- private:
-  Signal buffer_;
-  double gain_;
-  size_t pos_ = 0;
-};
-
-}  // namespace
-
-Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet, double damping) {
-  static const double kCombMs[] = {29.7, 37.1, 41.1, 43.7, 47.9, 53.3};
-  static const double kAllPassMs[] = {5.0, 1.7};
-  std::vector<Comb> combs;
-  for (double ms : kCombMs) combs.emplace_back(Samples(rate, ms * size / 1000.0), decay, damping);
-  std::vector<AllPass> allPasses;
-  for (double ms : kAllPassMs) allPasses.emplace_back(Samples(rate, ms / 1000.0), 0.7);
-  Signal out(dry.size());
-  for (size_t i = 0; i < dry.size(); ++i) {
-    double acc = 0;
-    for (Comb& c : combs) acc += c.Process(dry[i]);
-    acc /= double(std::size(kCombMs));
-    for (AllPass& a : allPasses) acc = a.Process(acc);
-    out[i] = dry[i] * (1 - wet) + acc * wet * 2.0;
-  }
-  return out;
 }
 
 void BandLimit(Signal& s, bool circular) {

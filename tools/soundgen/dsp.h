@@ -1,5 +1,6 @@
 // The small DSP kit every generated sound is built from: a seeded noise
-// source, biquad filters, envelopes, mixing and a plate-like reverb.
+// source, biquad filters, envelopes, mixing, resampling, a room and the
+// band limit every sound passes.
 // Everything runs in one fixed order in double precision, so the same
 // source gives the same samples on every run.
 #pragma once
@@ -92,10 +93,6 @@ struct Mode {
   double gain;
 };
 Signal Modal(int rate, double seconds, const std::vector<Mode>& modes, double attack = 0.0005);
-
-// A Schroeder reverb (parallel combs, serial all-passes). `size` scales the
-// delay lengths, `decay` is the comb feedback, `wet` the mix of the tail.
-Signal Reverb(const Signal& dry, int rate, double size, double decay, double wet, double damping = 0.3);
 
 // Removes everything above kHighestShareOfRate of the rate with a linear-phase
 // low-pass (a windowed sinc, over 70 dB down from 0.46 of the rate), so no
