@@ -95,13 +95,12 @@ Signal ThunderRoll(const Bolt& b) {
   Rng rng(b.seed);
   constexpr double kSound = 343.0;
   Signal s = Zeros(R, b.length);
-  // Walk the channel up from its foot in segments of a few metres.
-  double x = b.distance, y = 0, z = 0;
   const double nearest = b.distance;
-  std::vector<double> arrivals;
   for (int stroke = 0; stroke < b.strokes; ++stroke) {
-    Rng path(b.seed * 7 + 1);  // every stroke follows the same channel
-    x = b.distance, y = 0, z = 0;
+    // Walk the channel up from its foot in segments of a few metres; every
+    // stroke follows the same channel.
+    Rng path(b.seed * 7 + 1);
+    double x = b.distance, y = 0, z = 0;
     const double strokeDelay = stroke * 0.065, strokeGain = std::pow(0.55, stroke);
     while (z < b.height) {
       const double step = path.Range(1.5, 5);
