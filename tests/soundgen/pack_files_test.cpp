@@ -80,9 +80,14 @@ TEST(SoundPack, NoTwoFilesAreTheSameRecording) {
 }
 
 TEST(SoundPack, FitsInSixtyFourMegabytes) {
+  // Everything the generator writes, the game's table and the extras beside it.
   uintmax_t bytes = 0;
-  for (const std::string& name : GameFiles()) bytes += std::filesystem::file_size(PackPath(name));
-  std::printf("pack size: %.2f MB in %zu files\n", double(bytes) / 1e6, GameFiles().size());
+  size_t files = 0;
+  for (const char* dir : {"sounds", "music", "menu"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(packtest::PackDir() + "/" + dir))
+      if (entry.is_regular_file()) bytes += entry.file_size(), ++files;
+  std::printf("pack size: %.2f MB in %zu files\n", double(bytes) / 1e6, files);
+  EXPECT_GE(files, GameFiles().size());
   EXPECT_LE(bytes, 64u * 1000 * 1000);
 }
 
