@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "audio/sound_bank.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
@@ -42,7 +43,19 @@ void FailOneShot(const std::string& procedure, const std::string& fileName,
   // The message joins folder and file with a backslash, as players have
   // always read it; the file itself was looked for with "/".
   p.MessageBox(kAppTitle, "Error: " + std::to_string(error.code()) + " (" + error.description() +
-                              ") " + procedure + ": " + p.ExecutableFolder() + "\\" + fileName);
+                              ") " + procedure + ": " + PackFolder() + "\\" + fileName);
+  p.EndProgram(kSoundFailureExit);
+  std::abort();  // EndProgram does not come back
+}
+
+void FailNoSoundPack() {
+  platform::Platform& p = platform::Current();
+  std::string places;
+  const std::vector<std::string> folders = PackFolderCandidates();
+  for (size_t i = 0; i < folders.size(); ++i)
+    places += (i == 0 ? "" : i + 1 == folders.size() ? " nor in " : ", nor in ") + folders[i];
+  p.MessageBox(kAppTitle, "No sound pack found: there is no sounds/ folder in " + places +
+                              ". Reinstall Quillmarsh or build it again to make its pack.");
   p.EndProgram(kSoundFailureExit);
   std::abort();  // EndProgram does not come back
 }

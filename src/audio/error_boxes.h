@@ -23,3 +23,5 @@ platform::Error AsSoundError(const std::exception& failure);
 // "Error: <code> (<description>) <procedure>: <folder>\<file>"
 [[noreturn]] void FailOneShot(const std::string& procedure, const std::string& fileName,
                               const platform::Error& error);
+// "No sound pack found: ..." naming every folder the pack was looked for in.
+[[noreturn]] void FailNoSoundPack();

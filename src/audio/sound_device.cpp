@@ -54,6 +54,8 @@ void InitSound() {
   // and right until the first mouse turn.
   UpdateListenerOrientation();
   MusicTrack = 0;  // the ambience
+  // Without any pack the first file's box would name one place only.
+  if (FindPackFolder().empty()) FailNoSoundPack();
   LoadSounds();
 }
 

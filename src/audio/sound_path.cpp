@@ -1,7 +1,8 @@
-// Where a recording is found: the program's folder + "/" + its relative name,
+// Where a recording is found: the pack's folder + "/" + its relative name,
 // matching each part of the name without regard to letter case when the exact
 // spelling is missing, so a pack made on any system plays. A name that would
-// leave the program's folder is refused.
+// leave the pack's folder is refused. The pack lies beside the executable (a
+// build folder) or in ../share/quillmarsh from it (an installed game).
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -61,12 +62,50 @@ std::string MatchInFolder(const std::string& folder, const std::string& part, bo
 // afresh every time, so their messages stay the same.
 std::unordered_map<std::string, std::string> foundPaths;
 
+std::string chosenPackFolder;  // SetPackFolder's; empty: search
+
+// A folder holds a pack when it has a sounds/ folder, in any letter case.
+bool HoldsPack(const std::string& folder) {
+  bool found = true;
+  const std::string sounds = MatchInFolder(folder, "sounds", found);
+  std::error_code ec;
+  return found && fs::is_directory(fs::path(folder) / sounds, ec);
+}
+
 [[noreturn]] void Refuse(const std::string& fileName) {
   throw platform::Error(platform::kErrInvalidParam, kAppTitle,
-                        "The sound file name \"" + fileName + "\" does not name a file inside the program's folder");
+                        "The sound file name \"" + fileName + "\" does not name a file inside the sound pack's folder");
 }
 
 }  // namespace
+
+void SetPackFolder(const std::string& folder) { chosenPackFolder = folder; }
+
+std::vector<std::string> PackFolderCandidates() {
+  if (!chosenPackFolder.empty()) return {chosenPackFolder};
+  const std::string beside = platform::Current().ExecutableFolder();
+  const fs::path installed = (fs::path(beside).parent_path() / "share" / "quillmarsh").lexically_normal();
+  return {beside, installed.string()};
+}
+
+std::string FindPackFolder() {
+  for (const auto& folder : PackFolderCandidates())
+    if (HoldsPack(folder)) return folder;
+  return "";
+}
+
+std::string PackFolder() {
+  // The search touches the disk, and every cue asks: remember the answer for
+  // the candidates it was found among.
+  static std::string searchedFor, found;
+  const std::vector<std::string> candidates = PackFolderCandidates();
+  const std::string key = candidates.front() + '\n' + candidates.back();
+  if (key != searchedFor || found.empty()) {
+    found = FindPackFolder();
+    searchedFor = key;
+  }
+  return found.empty() ? candidates.front() : found;
+}
 
 std::string SoundFilePath(const std::string& fileName) {
   if (fileName.empty() || fileName.front() == '/') Refuse(fileName);
@@ -74,7 +113,7 @@ std::string SoundFilePath(const std::string& fileName) {
   for (const auto& part : parts)
     if (part == "..") Refuse(fileName);
 
-  std::string path = platform::Current().ExecutableFolder();
+  std::string path = PackFolder();
   const std::string key = path + '\n' + fileName;
   if (auto known = foundPaths.find(key); known != foundPaths.end()) return known->second;
   bool found = true;

@@ -1,9 +1,11 @@
-// Finding recordings: the exact name first, then a match that ignores letter
-// case, never outside the program's folder; and the list of every file.
+// Finding recordings: the pack beside the executable or installed under
+// ../share/quillmarsh, the exact name first, then a match that ignores letter
+// case, never outside the pack's folder; and the list of every file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <set>
 
 #include "audio/playback.h"
@@ -61,6 +63,70 @@ TEST_F(GameTest, ACueNamedOutsideTheFolderIsRefusedWithTheCueBox) {
   EXPECT_NE(text.find(") PlaySound: " + folder.path() + "\\../outside.wav"), std::string::npos);
   EXPECT_TRUE(p.CallsOf("create", "../outside.wav").empty());
   EXPECT_NE(p.endStatus.value_or(0), 0);
+}
+
+// The executable in <root>/games, the pack where each case puts it.
+TEST_F(GameTest, ThePackIsFoundBesideTheExecutableFirstThenInShare) {
+  const std::string root = folder.path() + "/installed";
+  const std::string games = root + "/games", share = root + "/share/quillmarsh";
+  p.executableFolder = games;
+  const struct { bool beside, installed; std::string found; } cases[] = {
+      {true, true, games}, {false, true, share}, {true, false, games}, {false, false, ""}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(games);
+    if (c.beside) fake::WriteSilentWav(games + "/sounds/hurt.wav", 10);
+    if (c.installed) fake::WriteSilentWav(share + "/SOUNDS/hurt.wav", 10);
+    EXPECT_EQ(FindPackFolder(), c.found) << c.beside << c.installed;
+  }
+  EXPECT_EQ(PackFolderCandidates(), (std::vector<std::string>{games, share}));
+}
+
+TEST_F(GameTest, AnInstalledPackPlays) {
+  const std::string games = folder.path() + "/usr/games";
+  std::filesystem::create_directories(games);
+  fake::WritePack(folder.path() + "/usr/share/quillmarsh");
+  p.executableFolder = games;
+  ASSERT_FALSE(RunFor(100000, [] {
+    InitSound();
+    PlaySound("sounds/hurt.wav", 1);
+  }));
+  EXPECT_TRUE(p.messageBoxes.empty());
+  EXPECT_EQ(p.PlayedFiles(), (std::vector<std::string>{"usr/share/quillmarsh/sounds/hurt.wav"}));
+  EXPECT_EQ(SoundFilePath("sounds/hurt.wav"), folder.path() + "/usr/share/quillmarsh/sounds/hurt.wav");
+}
+
+TEST_F(GameTest, WithoutAnyPackOneBoxNamesEveryPlaceLookedIn) {
+  const std::string games = folder.path() + "/usr/games";
+  std::filesystem::create_directories(games);
+  const struct { std::string chosen, text; } cases[] = {
+      {"", "No sound pack found: there is no sounds/ folder in " + games + " nor in " + folder.path() +
+               "/usr/share/quillmarsh. Reinstall Quillmarsh or build it again to make its pack."},
+      {folder.path() + "/mine", "No sound pack found: there is no sounds/ folder in " + folder.path() +
+                                    "/mine. Reinstall Quillmarsh or build it again to make its pack."},
+  };
+  for (const auto& c : cases) {
+    p.executableFolder = games;
+    p.messageBoxes.clear();
+    p.endStatus.reset();
+    SetPackFolder(c.chosen);
+    ASSERT_TRUE(RunFor(100000, [] { InitSound(); }));
+    ASSERT_EQ(p.messageBoxes.size(), 1u);
+    EXPECT_EQ(p.messageBoxes[0].second, c.text);
+    EXPECT_NE(p.endStatus.value_or(0), 0);
+    EXPECT_TRUE(p.CallsOf("create", "sounds/locator.wav").empty()) << "nothing is loaded";
+  }
+  SetPackFolder("");
+}
+
+TEST_F(GameTest, AChosenPackFolderIsTheOnlyOneLookedIn) {
+  SetPackFolder(folder.path() + "/nowhere");
+  EXPECT_EQ(PackFolderCandidates(), (std::vector<std::string>{folder.path() + "/nowhere"}));
+  EXPECT_EQ(FindPackFolder(), "");
+  SetPackFolder(folder.path());
+  EXPECT_EQ(SoundFilePath("menu/mnustartdemo.wav"), folder.path() + "/menu/mnuStartDemo.wav");
+  SetPackFolder("");
+  EXPECT_EQ(PackFolderCandidates().size(), 2u);
 }
 
 std::string Lower(std::string s) {

@@ -118,7 +118,9 @@ class FakePlatform : public platform::Platform {
   [[noreturn]] void EndProgram(int status) override;
   uint32_t TickCount() override { return now; }
   double SecondsSinceMidnight() override { return 36000.0 + now / 1000.0; }
-  std::string ExecutableFolder() override { return folder; }
+  std::string ExecutableFolder() override { return executableFolder.empty() ? folder : executableFolder; }
+  // Where the executable "lies" when not beside the pack (an installed game).
+  std::string executableFolder;
 
   // ---- the virtual clock ----
   uint32_t now = 1000;          // starts away from 0 so "tick 0" timers are visible

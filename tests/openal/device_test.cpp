@@ -1,6 +1,7 @@
 // The default output (OpenAL Soft's wave backend here, as the machine has no
 // sound card): latency with our mixing period, HRTF, the file finalised by
-// ShutdownOpenAL, a device that disappears, and no device at all.
+// ShutdownOpenAL, a device that disappears, no device at all, and where an
+// installed game's alsoft.conf is found.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -40,6 +42,31 @@ bool WaitWhilePlayingOnce(platform::SoundBuffer& buffer, double limitSeconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+// An executable folder with alsoft.conf beside it, in ../share/quillmarsh,
+// both or neither, and ALSOFT_CONF set before or not.
+TEST(InstalledConfig, TheShareFileIsNamedOnlyWhenNothingElseIs) {
+  namespace fs = std::filesystem;
+  const std::string root = TempPath("installed");
+  const std::string bin = root + "/bin", share = root + "/share/quillmarsh/alsoft.conf";
+  const struct { bool beside, installed; const char* before; std::string after; } cases[] = {
+      {false, true, nullptr, share},      {true, true, nullptr, ""},
+      {false, false, nullptr, ""},        {false, true, "/mine.conf", "/mine.conf"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root);
+    fs::create_directories(root + "/share/quillmarsh");
+    fs::create_directories(bin);
+    if (c.beside) std::ofstream(bin + "/alsoft.conf") << "[general]\n";
+    if (c.installed) std::ofstream(share) << "[general]\n";
+    if (c.before) setenv("ALSOFT_CONF", c.before, 1); else unsetenv("ALSOFT_CONF");
+    UseInstalledOpenALConfig(bin);
+    const char* now = std::getenv("ALSOFT_CONF");
+    EXPECT_EQ(now ? now : "", c.after) << c.beside << c.installed;
+  }
+  unsetenv("ALSOFT_CONF");
+  fs::remove_all(root);
 }
 
 TEST(DefaultDevice, ShortLatencyHrtfAndAFinishedWaveFile) {

@@ -2,13 +2,16 @@
 // without it where it is not offered), closing everything at the end, and
 // the latency/HRTF report. OpenAL Soft 1.19 ignores ALC_REFRESH on playback
 // devices; the short mixing period comes from the alsoft.conf the build puts
-// beside the executable (period_size 256, periods 3: about 12.6 ms).
+// beside the executable (period_size 256, periods 3: about 12.6 ms), or the
+// installation puts in share/quillmarsh.
 #include "platform/openal/openal_device.h"
 
 #include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/error.h"
 #include "platform/openal/al_context.h"
@@ -18,6 +21,16 @@ using platform::openal::AlContext;
 using platform::openal::OpenALSoundDevice;
 
 std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice() { return OpenOpenALDevice({}); }
+
+void UseInstalledOpenALConfig(const std::string& executableFolder) {
+  namespace fs = std::filesystem;
+  if (std::getenv("ALSOFT_CONF")) return;
+  std::error_code ec;
+  if (fs::exists(fs::path(executableFolder) / "alsoft.conf", ec)) return;
+  const fs::path installed =
+      (fs::path(executableFolder).parent_path() / "share/quillmarsh/alsoft.conf").lexically_normal();
+  if (fs::is_regular_file(installed, ec)) setenv("ALSOFT_CONF", installed.c_str(), 0);
+}
 
 std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice& choice) {
   const bool named = !choice.deviceName.empty();

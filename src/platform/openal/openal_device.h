@@ -24,6 +24,12 @@ std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice
 // The names of the output devices OpenAL offers, the default one first.
 std::vector<std::string> ListOpenALDevices();
 
+// OpenAL Soft reads alsoft.conf only beside the executable; an installed game
+// keeps it in ../share/quillmarsh from there. Names that one in ALSOFT_CONF
+// when there is none beside the executable and ALSOFT_CONF is unset (a file
+// of the player's own stays in force). Call before opening a device.
+void UseInstalledOpenALConfig(const std::string& executableFolder);
+
 // Destroys every OpenAL context and closes every device still open, so the
 // wave backend writes its file's final sizes. Buffers that outlive it fall
 // silent; their status reads throw kErrDeviceLost.
