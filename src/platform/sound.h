@@ -90,6 +90,7 @@ class SoundDevice {
   // mixed down to mono so it can still be placed.
   virtual std::unique_ptr<SoundBuffer> CreateSoundBufferFromFile(const std::string& path,
                                                                  const BufferDescription& desc) = 0;
+  // Throws kErrDeviceLost once the output is gone.
   virtual DeviceCaps GetCaps() = 0;
 };
 

@@ -1,6 +1,7 @@
 """Runs the built game as a player would: copied into a temporary folder with
-a tone pack beside it, on a private X server, with OpenAL Soft's wave output
-as its sound card, driven by real key and mouse events through xdotool."""
+a tone pack beside it (or where it was installed, with its own pack), on a
+private X server, with OpenAL Soft's wave output as its sound card (or a
+private sound server), driven by real key and mouse events through xdotool."""
 
 import os
 import shutil
@@ -29,28 +30,40 @@ class Game:
     opened, which is where the mix begins."""
 
     def __init__(self, binary, missing=(), durations=None, names=None, conf_extra="", args=(),
-                 pack_folder=None, env_extra=None, heard_words=None):
+                 pack_folder=None, env_extra=None, heard_words=None, installed=False,
+                 sound_server=None):
         """pack_folder: a folder name under the run's folder to hold the pack
         instead of the program's own folder; "{pack}" in args names it.
         heard_words: add the tour's and the help's words to the pack, these
-        with tones of their own."""
+        with tones of their own. installed: run `binary` where it lies, with
+        whatever pack it finds (no tones to listen for). sound_server: play
+        through that SoundServer instead of into the wave file."""
         self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
-        shutil.copy(binary, os.path.join(self.folder, "quillmarsh"))
-        names = names or sound_names(binary)
         pack = os.path.join(self.folder, pack_folder) if pack_folder else self.folder
-        learn = [line.split("\t")[0] for line in list_sounds("--learn")] if heard_words is not None else []
-        self.freqs = tonepack.make_pack(pack, names, durations=durations, learn=learn,
-                                        heard=heard_words or ())
+        if installed:
+            program, self.freqs = binary, {}
+        else:
+            program = os.path.join(self.folder, "quillmarsh")
+            shutil.copy(binary, program)
+            names = names or sound_names(binary)
+            learn = [line.split("\t")[0] for line in list_sounds("--learn")] if heard_words is not None else []
+            self.freqs = tonepack.make_pack(pack, names, durations=durations, learn=learn,
+                                            heard=heard_words or ())
         for name in missing:
             os.remove(os.path.join(pack, name))
         self.mix_path = os.path.join(self.folder, "mix.wav")
+        self.sound_server = sound_server
         conf = os.path.join(self.folder, "alsoft.conf")
         with open(conf, "w") as f:
-            f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
+            if sound_server:
+                f.write("[general]\ndrivers=pulse\n%s\n" % conf_extra)
+            else:
+                f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
         self.x = XServer()
         # No settings file of the machine's player applies, and no speech
         # service of the desktop speaks the game's messages.
-        env = dict(os.environ, DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder,
+        env = dict(sound_server.client_env if sound_server else os.environ,
+                   DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder,
                    SPEECHD_ADDRESS="unix_socket:" + os.path.join(self.folder, "no-speechd.sock"))
         env.pop("SDL_VIDEODRIVER", None)
         env.update(env_extra or {})
@@ -58,7 +71,7 @@ class Game:
         self._stderr = open(self.stderr_path, "w")
         self.started = time.monotonic()
         args = [a.replace("{pack}", pack) for a in args]
-        self.binary = os.path.join(self.folder, "quillmarsh")
+        self.binary = program
         self.proc = subprocess.Popen([self.binary, *args], cwd="/",
                                      env=env, stdout=subprocess.DEVNULL, stderr=self._stderr)
         self.env = env
@@ -169,8 +182,14 @@ class Game:
         with open(self.stderr_path) as f:
             return f.read()
 
+    def mix(self):
+        """(rate, samples[frames, channels]) of what was played."""
+        if self.sound_server:
+            return self.sound_server.recording()
+        return listen.read_mix(self.mix_path)
+
     def listen(self):
-        rate, samples = listen.read_mix(self.mix_path)
+        rate, samples = self.mix()
         self.timeline = listen.Timeline(rate, samples, self.freqs)
         return self.timeline
 

@@ -10,6 +10,7 @@ import time
 import numpy as np
 
 from harness import Game, help_phrases, tour_entries
+from soundserver import SoundServer
 
 THRESHOLD = 0.01      # a plain or nearby sound
 FAINT = 0.003         # a distant beacon
@@ -531,8 +532,55 @@ def level_help(binary):
         g.cleanup()
 
 
+def sound_server(binary):
+    """Through a private PulseAudio, as on a desktop, heard on its sink's
+    monitor: the menu's opening in order, the level, one shot after one
+    click; then the server dies mid-play, and the game says its sound device
+    is lost and exits instead of playing on into nothing."""
+    server = SoundServer()
+    server.record()
+    g = Game(binary, durations={"sounds/shotgun_fire.wav": 100}, sound_server=server)
+    try:
+        settle_menu(g)
+        g.key("Return")
+        time.sleep(1.5)
+        g.click()
+        time.sleep(0.6)
+        killed = g.elapsed()
+        server.kill()
+        status = g.wait_exit(10, dismiss_boxes=True)
+        gone = g.elapsed()
+        tl = g.listen()
+        names = ["menu/mnuStartDemo.wav", "music/menu.wav", "sounds/rainloop.wav",
+                 "sounds/zombie_level.wav", "sounds/respawn.wav", "sounds/shotgun_fire.wav"]
+        print("timeline on the monitor (s since recording began): " + ", ".join(
+            "%.2f %s" % (t, n.split("/")[-1]) for t, n in tl.sequence(names, THRESHOLD)))
+        print("server killed %.2f s after the game started; the game exited %.2f s later "
+              "with status %s" % (killed, gone - killed, status))
+        prompt = tl.first("menu/mnuStartDemo.wav", THRESHOLD)
+        music = tl.first("music/menu.wav", THRESHOLD)
+        rain = tl.first("sounds/rainloop.wav", THRESHOLD)
+        check(None not in (prompt, music, rain), "prompt, music and rain should all sound", g, names)
+        check(abs(music - prompt) < 0.1, "the music starts with the prompt", g, names)
+        check(rain >= prompt + 0.25, "the rain starts after the prompt", g, names)
+        level = tl.first("sounds/zombie_level.wav", THRESHOLD, after=rain)
+        respawn = tl.first("sounds/respawn.wav", THRESHOLD, after=level or 0)
+        check(level is not None and respawn is not None and respawn >= level + 0.25,
+              "the level cue, then the respawn cue", g, names)
+        shots = tl.onsets("sounds/shotgun_fire.wav", THRESHOLD)
+        check(len(shots) == 1 and shots[0] > respawn, "one shot after the level began: %s" % shots, g, names)
+        err = g.stderr()
+        check("Sound device error" in err, "the lost-device message", g)
+        check(status not in (None, 0), "a non-zero exit after the server died, got %s" % status, g)
+        check(gone - killed < 5.0, "exited %.1f s after the server died" % (gone - killed), g)
+    finally:
+        g.stop()
+        g.cleanup()
+        server.close()
+
+
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
                                      escape_to_menu, missing_file, turning, respawn_hears_from_new_spot,
                                      first_level_wakes, record_and_replay,
-                                     sound_tour, level_help]}
+                                     sound_tour, level_help, sound_server]}

@@ -162,7 +162,15 @@ void LoseTheDeviceWhilePlaying() {
       try {
         music->Play(platform::kPlayOnce);
       } catch (const platform::Error& again) {
-        std::exit(again.code() == platform::kErrDeviceLost ? 0 : 3);
+        if (again.code() != platform::kErrDeviceLost) std::exit(3);
+        // The loops ask for the caps on every pass: that is where a game
+        // with nothing to play or wait for notices.
+        try {
+          device->GetCaps();
+        } catch (const platform::Error& caps) {
+          std::exit(caps.code() == platform::kErrDeviceLost ? 0 : 5);
+        }
+        std::exit(6);
       }
       std::exit(4);
     }

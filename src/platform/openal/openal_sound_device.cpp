@@ -101,6 +101,9 @@ std::unique_ptr<SoundBuffer> OpenALSoundDevice::CreateSoundBufferFromFile(
 DeviceCaps OpenALSoundDevice::GetCaps() {
   DeviceCaps caps;
   if (context_->closed()) return caps;
+  // Every loop asks on every pass, so a lost output is noticed here even
+  // while nothing starts or is waited for.
+  context_->ThrowIfLost();
   // The voices that can be placed in 3D at the same time.
   caps.hardware3DBuffers = uint32_t(DeviceInteger(context_->device(), ALC_MONO_SOURCES));
   return caps;
