@@ -1,0 +1,138 @@
+"""Checks shared by the install and package tests: an installed tree holds
+what a desktop needs, and the game started by its menu entry's command plays
+its own pack, or says where it looked when the pack is gone."""
+
+import gzip
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Game  # noqa: E402
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+APP_ID = "org.quillmarsh.Quillmarsh"
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(cmd, **kw):
+    r = subprocess.run(cmd, capture_output=True, text=True, **kw)
+    return r.returncode, (r.stdout + r.stderr).strip()
+
+
+def expected_files(bindir):
+    """Every file but the pack's, relative to the prefix."""
+    files = {bindir + "/quillmarsh", "share/quillmarsh/alsoft.conf",
+             "share/applications/%s.desktop" % APP_ID, "share/metainfo/%s.metainfo.xml" % APP_ID,
+             "share/man/man6/quillmarsh.6.gz", "share/icons/hicolor/scalable/apps/quillmarsh.svg",
+             "share/doc/quillmarsh/changelog.gz", "share/doc/quillmarsh/copyright"}
+    files |= {"share/icons/hicolor/%dx%d/apps/quillmarsh.png" % (s, s) for s in ICON_SIZES}
+    return files
+
+
+def listing(prefix):
+    out = []
+    for base, _, names in os.walk(prefix):
+        out += [os.path.relpath(os.path.join(base, n), prefix) for n in names]
+    return sorted(out)
+
+
+def check_tree(prefix, bindir, sound_files):
+    """The file list, the pack, icon sizes, the entry, the metadata, the manual."""
+    files = listing(prefix)
+    print("installed (%d files):" % len(files))
+    for f in files:
+        if not f.endswith(".wav"):
+            print("  " + f)
+    print("  share/quillmarsh/...: %d .wav files" % sum(f.endswith(".wav") for f in files))
+    others = {f for f in files if not f.endswith(".wav")}
+    check(others == expected_files(bindir), "unexpected files %s, missing %s" % (
+        sorted(others - expected_files(bindir)), sorted(expected_files(bindir) - others)))
+    wavs = {f for f in files if f.endswith(".wav")}
+    pack = {"share/quillmarsh/" + n for n in sound_files}
+    check(pack <= wavs, "pack files missing: %s" % sorted(pack - wavs)[:5])
+    check(all(f.startswith("share/quillmarsh/") for f in wavs), "sound files outside share/quillmarsh")
+
+    for size in ICON_SIZES:
+        with open(os.path.join(prefix, "share/icons/hicolor/%dx%d/apps/quillmarsh.png" % (size, size)), "rb") as f:
+            head = f.read(24)
+        check(head[:8] == b"\x89PNG\r\n\x1a\n", "icon %d is not a PNG" % size)
+        check(struct.unpack(">II", head[16:24]) == (size, size), "icon %d has size %s" % (size, struct.unpack(">II", head[16:24])))
+
+    desktop = os.path.join(prefix, "share/applications/%s.desktop" % APP_ID)
+    rc, out = run(["desktop-file-validate", desktop])
+    print("desktop-file-validate: rc %d %s" % (rc, out))
+    check(rc == 0 and not out, "desktop-file-validate: " + out)
+    entry = dict(line.split("=", 1) for line in open(desktop).read().splitlines() if "=" in line)
+    check(entry["Categories"] == "Game;ActionGame;", "categories " + entry["Categories"])
+    check("audio game" in entry["Keywords"].split(";"), "keywords " + entry["Keywords"])
+
+    rc, out = run(["appstreamcli", "validate", "--no-net",
+                   os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)])
+    print("appstreamcli validate --no-net: rc %d\n%s" % (rc, out))
+    check(rc == 0, "appstreamcli validate failed")
+
+    with gzip.open(os.path.join(prefix, "share/man/man6/quillmarsh.6.gz"), "rt") as f:
+        man = f.read()
+    for section in ("NAME", "SYNOPSIS", "CONTROLS", "OPTIONS", "FILES"):
+        check(".SH %s" % section in man, "the manual page has no %s section" % section)
+    check(".TH QUILLMARSH 6" in man, "the manual page is not in section 6")
+    return entry["Exec"]
+
+
+def check_plays(program):
+    """Started as the menu entry starts it, the game plays its installed pack."""
+    g = Game(program, installed=True)
+    try:
+        g.wait_for_window()
+        g.sleep_until(2.5)
+        running = g.proc.poll() is None
+        g.stop()
+        err = g.stderr()
+        check(running, "the installed game ended: " + err)
+        check("Error" not in err and "No sound pack" not in err, "the installed game complained: " + err)
+        rate, samples = g.mix()
+        rms = float(np.sqrt((samples[int(0.2 * rate):] ** 2).mean())) if len(samples) else 0.0
+        print("the installed game played %.2f s of sound, RMS %.4f" % (len(samples) / rate, rms))
+        check(rms > 0.005, "the installed game was silent (RMS %.5f)" % rms)
+    finally:
+        g.stop()
+        g.cleanup()
+
+
+def check_no_pack(program, prefix):
+    """Without the pack, one message naming both places, and an exit."""
+    pack = os.path.join(prefix, "share/quillmarsh/sounds")
+    shutil.move(pack, pack + ".away")
+    g = Game(program, installed=True)
+    try:
+        status = g.wait_exit(15, dismiss_boxes=True)
+        g.stop()
+        err = g.stderr()
+        beside = os.path.dirname(program)
+        share = os.path.normpath(os.path.join(beside, "..", "share", "quillmarsh"))
+        print("without its pack: status %s, %s" % (status, err.strip()))
+        check("No sound pack found" in err and beside + " nor in " + share in err,
+              "the message should name %s and %s: %s" % (beside, share, err))
+        check(status not in (None, 0), "exit status %s" % status)
+    finally:
+        g.stop()
+        g.cleanup()
+        shutil.move(pack + ".away", pack)
+
+
+def sound_files(tool):
+    out = subprocess.run([tool], capture_output=True, text=True, check=True).stdout
+    return [line for line in out.splitlines() if line]
