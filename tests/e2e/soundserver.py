@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import time
 
+from xserver import stop_process
+
 RATE = 44100
 SINK = "quillmarsh_test"
 
@@ -60,7 +62,9 @@ class SoundServer:
              "--channels=2", "--raw", "--latency-msec=10"],
             env=self.client_env, stdout=out, stderr=subprocess.DEVNULL)
         out.close()
-        # parec takes a while to connect; what plays before it would be lost.
+        # While no stream asks for less, the null sink renders blocks of about
+        # two seconds: wait for the first, so the recording is running at the
+        # low latency before the game starts.
         end = time.monotonic() + 10
         while os.path.getsize(self.record_path) == 0 and time.monotonic() < end:
             if self.recorder.poll() is not None:
@@ -76,28 +80,16 @@ class SoundServer:
     def recording(self):
         """(rate, samples[frames, 2]) of what the monitor heard so far."""
         import numpy as np
-        if self.recorder is not None and self.recorder.poll() is None:
-            self.recorder.terminate()
-            self.recorder.wait(5)
+        if self.recorder is not None:
+            stop_process(self.recorder)
         with open(self.record_path, "rb") as f:
             raw = f.read()
         pcm = np.frombuffer(raw[:len(raw) // 8 * 8], dtype="<f4").astype(np.float64)
         return RATE, pcm.reshape(-1, 2)
 
     def close(self):
-        if self.recorder is not None and self.recorder.poll() is None:
-            self.recorder.terminate()
-            try:
-                self.recorder.wait(5)
-            except subprocess.TimeoutExpired:
-                self.recorder.kill()
-                self.recorder.wait()
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        if self.recorder is not None:
+            stop_process(self.recorder)
+        stop_process(self.proc)
         self._log.close()
         shutil.rmtree(self.folder, ignore_errors=True)

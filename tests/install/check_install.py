@@ -10,8 +10,7 @@ import tempfile
 import installed
 
 
-def main():
-    build, tool = sys.argv[1], sys.argv[2]
+def check_prefix(build, tool):
     prefix = tempfile.mkdtemp(prefix="quillmarsh-prefix-")
     try:
         subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
@@ -20,14 +19,9 @@ def main():
         installed.check(command == os.path.join(prefix, "bin/quillmarsh"), "the entry runs " + command)
         installed.check_plays(command)
         installed.check_no_pack(command, prefix)
-    except installed.Failure as e:
-        print("FAIL install: %s" % e)
-        return 1
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
-    print("ok install")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(installed.main("install", lambda: check_prefix(sys.argv[1], sys.argv[2])))

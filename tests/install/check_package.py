@@ -14,42 +14,37 @@ from installed import check
 NEEDED = ("libc6", "libstdc++6", "libopenal1", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "fonts-dejavu-core")
 
 
-def main():
-    source, work, tool = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+def check_package(source, work, tool):
     root = os.path.join(work, "root")
+    made = subprocess.run([os.path.join(source, "scripts/package")], capture_output=True, text=True,
+                          env=dict(os.environ, QUILLMARSH_PACKAGE_DIR=work))
+    check(made.returncode == 0, "scripts/package failed: " + made.stderr[-3000:])
+    deb = made.stdout.strip().splitlines()[-1]
+    print("package: " + deb)
+
+    rc, depends = installed.run(["dpkg-deb", "-f", deb, "Depends"])
+    print("Depends: " + depends)
+    names = [d.strip().split(" ")[0] for d in depends.split(",")]
+    for name in NEEDED:
+        check(name in names, "%s is not among the dependencies" % name)
+    check(all("flite" not in n and "ebur128" not in n for n in names), "build-only libraries in Depends")
+
+    rc, out = installed.run(["lintian", "--fail-on", "error,warning", "--display-info", deb])
+    print("lintian --fail-on error,warning --display-info: rc %d\n%s" % (rc, out))
+    check(rc == 0, "lintian found errors or warnings")
+
+    shutil.rmtree(root, ignore_errors=True)
     try:
-        made = subprocess.run([os.path.join(source, "scripts/package")], capture_output=True, text=True,
-                              env=dict(os.environ, QUILLMARSH_PACKAGE_DIR=work))
-        check(made.returncode == 0, "scripts/package failed: " + made.stderr[-3000:])
-        deb = made.stdout.strip().splitlines()[-1]
-        print("package: " + deb)
-
-        rc, depends = installed.run(["dpkg-deb", "-f", deb, "Depends"])
-        print("Depends: " + depends)
-        names = [d.strip().split(" ")[0] for d in depends.split(",")]
-        for name in NEEDED:
-            check(name in names, "%s is not among the dependencies" % name)
-        check(all("flite" not in n and "ebur128" not in n for n in names), "build-only libraries in Depends")
-
-        rc, out = installed.run(["lintian", "--fail-on", "error,warning", "--display-info", deb])
-        print("lintian --fail-on error,warning --display-info: rc %d\n%s" % (rc, out))
-        check(rc == 0, "lintian found errors or warnings")
-
-        shutil.rmtree(root, ignore_errors=True)
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         prefix = os.path.join(root, "usr")
         command = installed.check_tree(prefix, "games", installed.sound_files(tool))
         check(command == "/usr/games/quillmarsh", "the entry runs " + command)
         installed.check_plays(root + command)
         installed.check_no_pack(root + command, prefix)
-    except installed.Failure as e:
-        print("FAIL package: %s" % e)
-        return 1
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    print("ok package")
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(installed.main("package", lambda: check_package(
+        sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3])))

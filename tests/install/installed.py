@@ -136,3 +136,14 @@ def check_no_pack(program, prefix):
 def sound_files(tool):
     out = subprocess.run([tool], capture_output=True, text=True, check=True).stdout
     return [line for line in out.splitlines() if line]
+
+
+def main(name, body):
+    """Runs one check as a test program: "ok NAME" and 0, or "FAIL NAME: why" and 1."""
+    try:
+        body()
+    except Failure as e:
+        print("FAIL %s: %s" % (name, e))
+        return 1
+    print("ok %s" % name)
+    return 0
