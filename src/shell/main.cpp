@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<platform::Platform> real = CreateSdlPlatform();
   if (!real) return 1;  // the reason is already on stderr
+  UseInstalledOpenALConfig(real->ExecutableFolder());
+  SetPackFolder(options.pack);  // a chosen pack is the only place looked in
   platform::ComfortSettings comforts;
   comforts.openSoundDevice = [output] { return OpenOpenALDevice(output); };
   comforts.packFolder = options.pack;

@@ -89,6 +89,8 @@ def check_tree(prefix, bindir, sound_files):
     for section in ("NAME", "SYNOPSIS", "CONTROLS", "OPTIONS", "FILES"):
         check(".SH %s" % section in man, "the manual page has no %s section" % section)
     check(".TH QUILLMARSH 6" in man, "the manual page is not in section 6")
+    r = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8"], input=man, capture_output=True, text=True)
+    check(r.returncode == 0 and not r.stderr.strip(), "groff warns about the manual page: " + r.stderr)
     return entry["Exec"]
 
 

@@ -85,10 +85,7 @@ class SdlPlatform : public Platform {
     SDL_Quit();
   }
 
-  std::unique_ptr<SoundDevice> CreateSoundDevice() override {
-    UseInstalledOpenALConfig(ExecutableFolder());
-    return OpenDefaultOpenALDevice();
-  }
+  std::unique_ptr<SoundDevice> CreateSoundDevice() override { return OpenDefaultOpenALDevice(); }
 
   std::unique_ptr<InputService> CreateInputService() override {
     return std::make_unique<SdlInputService>(hub_);
