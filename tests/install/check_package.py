@@ -10,8 +10,12 @@ import sys
 import installed
 from installed import check
 
-# What the program links (found by the tools) and the font it opens by path.
-NEEDED = ("libc6", "libstdc++6", "libopenal1", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "fonts-dejavu-core")
+# What the program links (found by the tools: OpenAL Soft, SDL2, the speech
+# service's client and Flite for spoken boxes) and the font it opens by path.
+NEEDED = ("libc6", "libstdc++6", "libopenal1", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libspeechd2",
+          "libflite1", "fonts-dejavu-core")
+# Only the pack generator uses these; the pack itself is in the package.
+BUILD_ONLY = ("ebur128", "samplerate")
 
 
 def check_package(source, work, tool):
@@ -27,7 +31,7 @@ def check_package(source, work, tool):
     names = [d.strip().split(" ")[0] for d in depends.split(",")]
     for name in NEEDED:
         check(name in names, "%s is not among the dependencies" % name)
-    check(all("flite" not in n and "ebur128" not in n for n in names), "build-only libraries in Depends")
+    check(not [n for n in names for b in BUILD_ONLY if b in n], "build-only libraries in Depends")
 
     rc, out = installed.run(["lintian", "--fail-on", "error,warning", "--display-info", deb])
     print("lintian --fail-on error,warning --display-info: rc %d\n%s" % (rc, out))
