@@ -4,20 +4,27 @@
 // checked in beside this file. scripts/regen-transcripts rewrites them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "bot.h"
+#include "game/game_flow.h"
 #include "game/helpers.h"
 #include "session_runner.h"
 #include "shell/game_state.h"
+#include "zombie/zombie.h"
 
 namespace {
 
 using replaytest::Session;
 
 constexpr const char* kGoldenDir = QUILLMARSH_REPLAY_DIR;
+
+using replaytest::Bot;
 
 // Menu keys: the entry prompt, then Down to the exit item and back, Up to
 // the exit item again, and Return on it.
@@ -28,10 +35,116 @@ void MenuAndExit(fake::FakePlatform& p) {
   p.KeyPressAt(5500, kKeyReturn);
 }
 
+struct Point {
+  float x, y;
+};
+
+float Distance(Point a) { return std::hypot(a.x - PlayerX, a.y - PlayerY); }
+
+Point NearestMud() {
+  Point best{25, 25};
+  float bestDistance = 1e9f;
+  for (int x = 1; x < kMapSize - 1; ++x)
+    for (int y = 1; y < kMapSize - 1; ++y)
+      if (Map[x][y] == CellMud && Distance({float(x), float(y)}) < bestDistance && Distance({float(x), float(y)}) > 2)
+        best = {float(x), float(y)}, bestDistance = Distance(best);
+  return best;
+}
+
+Point NearestBox() {
+  const AmmoBox* nearest = &AmmoBoxes[0];
+  for (const AmmoBox& b : AmmoBoxes)
+    if (Distance({b.X, b.Y}) < Distance({nearest->X, nearest->Y})) nearest = &b;
+  return {nearest->X, nearest->Y};
+}
+
+Point Enemy() { return LevelKind == 0 ? Point{Zombie.X, Zombie.Y} : Point{Boss.X, Boss.Y}; }
+
+// Turns to the enemy and fires, reloading when the gun is empty.
+void Fight(Bot& b) {
+  if (ShellsLoaded == 0) {
+    b.Press(kKeyR);
+    return;
+  }
+  if (b.step % 2 == 0) {
+    const Point e = Enemy();
+    b.TurnTowards(e.x, e.y);
+  } else {
+    b.Fire();
+  }
+  ++b.step;
+}
+
+// A session driven by a bot that acts whenever it is free.
+std::function<void(fake::FakePlatform&)> Played(std::function<void(Bot&)> act) {
+  return [act](fake::FakePlatform& p) {
+    p.KeyPressAt(2000, kKeyReturn);  // the start item, once the entry prompt has been heard
+    auto bot = std::make_shared<Bot>(p);
+    p.onYield = [bot, act](fake::FakePlatform&) {
+      if (!bot->Busy()) act(*bot);
+    };
+  };
+}
+
+// The first level: the locator on, a walk into the nearest mud, on to the
+// nearest ammo box, the locator off, a reload, then shots until the first
+// zombie falls.
+void FirstLevel(Bot& b) {
+  if (LevelActive != kTrue) return;
+  switch (b.step) {
+    case 0: b.Press(kKeyE); break;
+    case 1: b.TurnTowards(NearestMud().x, NearestMud().y); break;
+    case 2: b.Walk(Distance(NearestMud()) + 2); break;
+    case 3: b.TurnTowards(NearestBox().x, NearestBox().y); break;
+    case 4: b.Walk(Distance(NearestBox())); break;
+    case 5: b.Press(kKeyE); break;
+    case 6: b.Fire(); break;  // a shell spent, so the reload has one to replace
+    case 7: b.Press(kKeyR); break;
+    default:
+      if (ZombiesLeft < 2) return b.StopIn(1500);
+      return Fight(b);
+  }
+  ++b.step;
+}
+
+// Standing still until the woken zombie has killed the player once.
+void Death(Bot& b) {
+  if (PlayerLives < 3) b.StopIn(3000);
+}
+
+// Standing still until the last life is lost and the menu speaks again.
+void GameOver(Bot& b) {
+  if (PlayerLives == 0 && LevelActive == kFalse) b.StopIn(4000);
+}
+
+// Ammunition first, then every zombie of the first level, then the boss.
+void ToTheBoss(Bot& b) {
+  if (LevelActive != kTrue) return;
+  if (b.step == 0) {
+    b.TurnTowards(NearestBox().x, NearestBox().y);
+    b.step = 1;
+  } else if (b.step == 1) {
+    b.Walk(Distance(NearestBox()));
+    b.step = 2;
+  } else if (LevelNumber == 2) {
+    b.StopIn(2000);
+  } else {
+    Fight(b);
+  }
+}
+
 const std::vector<Session>& Sessions() {
   static const std::vector<Session> sessions = {
       {"menu_navigation_and_exit", "the spoken menu, Down and Up, Return on the exit item", 20000,
        nullptr, MenuAndExit},
+      {"first_zombie_level", "the locator, walking through mud to an ammo box, a reload, shots and a kill",
+       60000, nullptr, Played(FirstLevel)},
+      {"death_and_respawn", "the zombie wakes, walks up and kills the player, who respawns", 240000,
+       nullptr, Played(Death)},
+      {"boss_level", "all zombies of the first level, then the boss hit until it dies", 400000, nullptr,
+       Played(ToTheBoss)},
+      {"game_over", "four deaths: the last life lost, the game-over cue and the menu", 900000, nullptr,
+       Played(GameOver)},
       {"broken_pack_start_up", "a start-up whose pack lacks a table sound: the message box and the exit",
        5000, [](const std::string& folder) { std::filesystem::remove(folder + "/sounds/zwalk.wav"); },
        nullptr},
