@@ -199,6 +199,16 @@ class Decoder {
   uint64_t passes_ = 0;
 };
 
+// What a whole journal holds, read and checked before a replay starts.
+struct JournalSummary {
+  Header header;
+  uint64_t passes = 0;
+  uint32_t firstTick = 0, lastTick = 0;  // the platform's ticks at the start and the last yield
+  int endStatus = 0;
+};
+// Throws BadJournal for anything but a complete, well-formed journal.
+JournalSummary ReadSummary(const std::vector<uint8_t>& bytes);
+
 // The record tags.
 inline constexpr uint8_t kTagRun = 0x01;      // varint n: n more passes equal to the template
 inline constexpr uint8_t kTagDiff = 0x02;     // varint template, varint count, differences

@@ -19,50 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }
 
-JournalSummary ReadSummary(const std::vector<uint8_t>& bytes) {
-  // More than this many yields would take a replay hours: no recording has them.
-  constexpr uint64_t kMostPasses = uint64_t(1) << 32;
-  Decoder d(bytes.data(), bytes.size());
-  JournalSummary s;
-  s.header = d.header();
-  bool ended = false, anyTime = false;
-  uint32_t tick = 0;
-  while (const Pass* pass = d.Next()) {
-    if (ended) throw BadJournal("the journal goes on after the program's end");
-    const uint64_t number = d.passes() - 1;
-    if (number > 0 && (pass->entries.empty() || pass->entries.front().op != uint8_t(Op::Yield)))
-      throw BadJournal("pass " + std::to_string(number) + " does not begin with a yield");
-    uint32_t passDelta = 0;
-    for (size_t i = 0; i < pass->entries.size(); ++i) {
-      const Entry& e = pass->entries[i];
-      if (ended) throw BadJournal("the journal goes on after the program's end");
-      if (i > 0 && e.op == uint8_t(Op::Yield))
-        throw BadJournal("a yield in the middle of pass " + std::to_string(number));
-      const std::string_view v = pass->ValueOf(e);
-      ByteReader r(reinterpret_cast<const uint8_t*>(v.data()), v.size());
-      if (e.op == uint8_t(Op::Time)) {
-        passDelta += uint32_t(r.Signed("a pass time"));
-        if (!anyTime) s.firstTick = tick + passDelta;
-        anyTime = true;
-      } else if (e.op == uint8_t(Op::EndProgram) || e.op == uint8_t(Op::EndInYield)) {
-        s.endStatus = int(r.Signed("the end"));
-        ended = true;
-      }
-    }
-    tick += passDelta;
-    // A run of repeats: the same pass again and again, its time included.
-    if (const uint64_t repeats = d.SkipRepeats(); repeats > 0) {
-      if (ended) throw BadJournal("the journal goes on after the program's end");
-      tick += uint32_t(repeats * passDelta);
-    }
-    if (d.passes() > kMostPasses) throw BadJournal("the journal has more passes than any recording could");
-  }
-  if (!ended) throw BadJournal("the journal has no end of the program (was the recording cut short?)");
-  s.lastTick = tick;
-  s.passes = d.passes();
-  return s;
-}
-
 std::vector<uint8_t> ReadJournalFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw BadJournal("cannot read the journal " + path + ": " + std::strerror(errno));

@@ -33,15 +33,6 @@ struct ReplaySettings {
 inline constexpr int kBadJournalStatus = 2;
 inline constexpr int kDivergedStatus = 3;
 
-// What a whole journal holds, read and checked before a replay starts.
-struct JournalSummary {
-  Header header;
-  uint64_t passes = 0;
-  uint32_t firstTick = 0, lastTick = 0;  // the platform's ticks at the start and the last yield
-  int endStatus = 0;
-};
-// Throws BadJournal for anything but a complete, well-formed journal.
-JournalSummary ReadSummary(const std::vector<uint8_t>& bytes);
 // Reads a file whole; throws BadJournal when it cannot.
 std::vector<uint8_t> ReadJournalFile(const std::string& path);
 
