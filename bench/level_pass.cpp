@@ -2,14 +2,19 @@
 // OpenAL output (null or wave backend), no window or input, a yield that
 // returns at once. Each pass is timed from the end of one yield to the start
 // of the next; first with the zombies asleep (the opening grace of the first
-// level), then with them awake.
+// level), then with them awake. With --record FILE the game runs on the
+// journal's recording platform over the same one, which shows what
+// recording costs a pass.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/game_flow.h"
 #include "headless_platform.h"
+#include "platform/journal/recording_platform.h"
 #include "shell/dispatcher.h"
 #include "shell/game_state.h"
 #include "shell/start_up.h"
@@ -27,10 +32,13 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
   HeadlessPlatform headless(OwnFolder());
-  platform::Install(&headless);
+  std::unique_ptr<journal::RecordingPlatform> recorder;
+  const bool recording = argc == 3 && std::string(argv[1]) == "--record";
+  if (recording) recorder = std::make_unique<journal::RecordingPlatform>(headless, argv[2], "bench");
+  platform::Install(recording ? static_cast<platform::Platform*>(recorder.get()) : &headless);
 
   std::vector<double> asleep, awake;
   asleep.reserve(kAsleepPasses);
@@ -54,9 +62,13 @@ int main() {
       } else if (ZombiesActive == kTrue) {
         awake.push_back(us);
         if (std::chrono::duration<double>(now - awakeSince).count() > kAwakeSeconds) {
-          PrintSummary("level_pass_asleep", asleep, "us");
-          PrintSummary("level_pass_awake", awake, "us");
-          headless.EndProgram(0);
+          PrintSummary(recording ? "level_pass_asleep_recorded" : "level_pass_asleep", asleep, "us");
+          PrintSummary(recording ? "level_pass_awake_recorded" : "level_pass_awake", awake, "us");
+          if (recorder)
+            std::printf("level_pass_journal bytes=%llu passes=%llu\n",
+                        static_cast<unsigned long long>(recorder->BytesWritten()),
+                        static_cast<unsigned long long>(recorder->Passes()));
+          platform::Current().EndProgram(0);
         }
       }
       PlayerHealth = 100;  // the awake zombie must not end the level mid-run

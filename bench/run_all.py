@@ -290,6 +290,8 @@ def measure_latency(build, xenv, r):
 def measure_in_process(build, nullenv, work, r):
     sys.stderr.write("bench: level pass and one-shot cues...\n")
     r["pass"] = parse_lines(run([os.path.join(build, "bench_level_pass")], nullenv))
+    r["pass"].update(parse_lines(run([os.path.join(build, "bench_level_pass"), "--record",
+                                      os.path.join(work, "level_pass.qmj")], nullenv)))
     oneshot_json = os.path.join(work, "oneshot.json")
     run([os.path.join(build, "bench_oneshot_cue"), "--benchmark_out=" + oneshot_json,
          "--benchmark_out_format=json"], nullenv)
@@ -383,6 +385,12 @@ def print_table(r):
             row("5 Level pass, yield excluded (%s)" % label,
                 "median %.2f us, p99 %.2f" % (p["median"], p["p99"]), "", "", "<= 5 us",
                 p["median"] <= 5.0)
+            rec = r["pass"].get(key + "_recorded")
+            if rec:
+                extra = rec["median"] - p["median"]
+                row("5 Recording a journal, cost a pass (%s)" % label,
+                    "median %.2f us, p99 %.2f" % (rec["median"], rec["p99"]),
+                    "%.2f us unrecorded" % p["median"], "+%.2f us" % extra, "<= +1 us", extra <= 1.0)
         o = r["oneshot"]
         ratio = o["cached_us"] / o["uncached_us"]
         row("6 One-shot cue, cached vs first", "%.1f us" % o["cached_us"],
