@@ -9,6 +9,7 @@ import time
 
 import numpy as np
 
+import listen
 from harness import Game, help_phrases, tour_entries
 from soundserver import SoundServer
 
@@ -407,6 +408,7 @@ def record_and_replay(binary):
         time.sleep(0.6)
         g.key("Escape")
         time.sleep(1.2)
+        recorded_s = g.elapsed()
         g.stop()
         check(g.status == 0, "the recorded run ends cleanly (status %s)" % g.status, g)
         tl = g.listen()
@@ -432,6 +434,25 @@ def record_and_replay(binary):
         t0, h0 = played[0][0], heard[0][0]
         drift = [abs((t - t0) - (h - h0)) for (t, _), (h, _) in zip(played, heard)]
         check(max(drift) < 0.15, "cue times differ from the heard ones by up to %.3f s" % max(drift), g, plain)
+        # In real time through the sound device: the same cues at the same pace.
+        mix = os.path.join(journal_dir, "replay.wav")
+        conf = os.path.join(journal_dir, "alsoft.conf")
+        with open(conf, "w") as f:
+            f.write("[general]\ndrivers=wave\n[wave]\nfile=%s\n" % mix)
+        started = time.monotonic()
+        rt = subprocess.run([g.binary, "--replay", journal, "--real-time"], env=dict(env, ALSOFT_CONF=conf),
+                            capture_output=True, text=True, timeout=60)
+        real_time_took = time.monotonic() - started
+        check(rt.returncode == 0, "the real-time replay keeps to the journal: %s" % rt.stderr.strip(), g)
+        rate, samples = listen.read_mix(mix)
+        again = listen.Timeline(rate, samples, g.freqs).sequence(plain, THRESHOLD)
+        check([n for _, n in again] == [n for _, n in heard],
+              "heard in the real-time replay %s, in the run %s" % ([n for _, n in again], [n for _, n in heard]), g)
+        a0 = again[0][0]
+        lag = [abs((t - a0) - (h - h0)) for (t, _), (h, _) in zip(again, heard)]
+        check(max(lag) < 0.15, "the real-time replay's cues are off the run's by up to %.3f s" % max(lag), g)
+        print("real-time replay took %.1f s" % real_time_took)
+
         # Bad journals: a clear message and status 2, never a crash or a hang.
         with open(journal, "rb") as f:
             good = f.read()
@@ -445,7 +466,7 @@ def record_and_replay(binary):
             check(b.returncode == 2 and "cannot replay" in b.stderr,
                   "a %s journal: status %d, %s" % (what, b.returncode, b.stderr.strip()), g)
         print("replayed in %.2f s: %s" % (took, r.stderr.strip()))
-        print("journal: %d bytes for %.1f s" % (os.path.getsize(journal), g.elapsed()))
+        print("journal: %d bytes for %.1f s of play" % (os.path.getsize(journal), recorded_s))
         if os.environ.get("QUILLMARSH_KEEP_JOURNAL"):
             shutil.copy(journal, os.environ["QUILLMARSH_KEEP_JOURNAL"])
             shutil.copy(out, os.environ["QUILLMARSH_KEEP_JOURNAL"] + ".txt")
