@@ -218,6 +218,6 @@ inline constexpr uint8_t kTagDiff1 = 0x05;    // the newest template, one differ
 inline constexpr uint8_t kTagTimeOnly = 0x10;  // 0x10 + v: the newest template, its second
                                                // entry (a pass time) with the one-byte value v < 16
 inline constexpr uint8_t kTagShortRun = 0x80;  // 0x80 + n - 1: a run of n <= 128 passes
-inline constexpr size_t kTemplates = 8;
+inline constexpr size_t kTemplates = 32;
 
 }  // namespace journal
