@@ -13,7 +13,7 @@
 
 namespace Learn {
 
-inline constexpr char Folder[] = "sounds/learn/";
+inline constexpr const char* Folder = SoundFile::LearnFolder;
 
 // How the tour plays a cue.
 enum class CueKind : uint8_t {

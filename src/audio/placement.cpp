@@ -95,8 +95,7 @@ void PlaceMusic(float angle) {
   // Minus the first row plus the fourth: (-1, 0, 0) turned by the angle.
   const auto& m = WorkMatrix.m;
   const Vec3f n = Normalised(Vec3f{-m[0][0] + m[3][0], -m[0][1] + m[3][1], -m[0][2] + m[3][2]});
-  PlaceControl(MusicSounds[MusicTrack < 2 ? MusicTrack : 0].Control3D, PlayerX + n.x,
-               PlayerY + n.y);
+  PlaceControl(CurrentMusic().Control3D, PlayerX + n.x, PlayerY + n.y);
   using frmQuillmarsh::kRadarTwipsPerCell;
   frmQuillmarsh::SetLeft(frmQuillmarsh::shpMusic, PlayerX * kRadarTwipsPerCell + n.x * kRadarMusicOffset);
   frmQuillmarsh::SetTop(frmQuillmarsh::shpMusic, PlayerY * kRadarTwipsPerCell + n.y * kRadarMusicOffset);
@@ -122,13 +121,13 @@ void UpdateAmmoBoxVolumes() {
 }
 
 void UpdateActionMusicVolume() {
-  if (MusicTrack == 0) {
-    Sound3D& ambience = MusicSounds[0];
+  if (MusicTrack == kAmbienceMusic) {
+    Sound3D& ambience = MusicSounds[kAmbienceMusic];
     if (ambience.Buffer && ambience.Buffer->GetVolume() != 0) ambience.Buffer->SetVolume(0);
     return;
   }
-  Sound3D& action = MusicSounds[MusicTrack < 2 ? MusicTrack : 1];
-  const bool zombieAlive = Zombie.State == 0;
+  Sound3D& action = MusicSounds[MusicTrack <= kActionMusic ? MusicTrack : kActionMusic];
+  const bool zombieAlive = Zombie.State == kZombieAlive;
   int16_t d = 0;
   if (zombieAlive) d = CellDistance(PlayerX, PlayerY, Zombie.X, Zombie.Y);
   frmQuillmarsh::SetText(frmQuillmarsh::txtClosest, static_cast<int32_t>(d));

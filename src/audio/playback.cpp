@@ -56,9 +56,11 @@ void StartOneShot(const char* procedure, const std::string& fileName, uint32_t s
   }
 }
 
-Sound3D& CurrentMusic() { return MusicSounds[MusicTrack < 2 ? MusicTrack : 0]; }
-
 }  // namespace
+
+Sound3D& CurrentMusic() {
+  return MusicSounds[MusicTrack <= kActionMusic ? MusicTrack : kAmbienceMusic];
+}
 
 void PlaySound(const std::string& fileName, uint8_t wait) {
   StartOneShot("PlaySound", fileName, kMonoSecondBytes, wait);
@@ -92,8 +94,8 @@ void StopAllSounds() {
     StopSound(box.BeaconSound);
     StopSound(box.RespawnSound);
   }
-  StopSound(MusicSounds[0]);
-  StopSound(MusicSounds[1]);
+  StopSound(MusicSounds[kAmbienceMusic]);
+  StopSound(MusicSounds[kActionMusic]);
   for (auto& thunder : ThunderSounds) StopSound(thunder);
   StopSound(RainLoopSound);
   StopSound(HorseSound);

@@ -20,5 +20,7 @@ Flag IsOneShotPlaying();
 void StopSound(Sound2D& sound);
 void StopSound(Sound3D& sound);
 void StopAllSounds();
+// The track MusicTrack names; an unknown value reads as the ambience.
+Sound3D& CurrentMusic();
 void RestoreMusicVolume();
 void DuckMusic();

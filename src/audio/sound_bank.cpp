@@ -105,8 +105,8 @@ void LoadSounds() {
   CreateSoundBuffer(VoicesSound, SoundFile::Voices);
   for (int i = 0; i < SoundFile::kThunderCount; ++i)
     CreateSoundBuffer3D(ThunderSounds[i], SoundFile::Family(SoundFile::ThunderPrefix, i + 1));
-  CreateSoundBuffer3D(MusicSounds[0], SoundFile::MusicAmbience);
-  CreateSoundBuffer3D(MusicSounds[1], SoundFile::MusicAction);
+  CreateSoundBuffer3D(MusicSounds[kAmbienceMusic], SoundFile::MusicAmbience);
+  CreateSoundBuffer3D(MusicSounds[kActionMusic], SoundFile::MusicAction);
   CreateSoundBuffer3D(ZombieWalkSound, SoundFile::ZombieWalk);
   CreateSoundBuffer3D(ZombieDeathSound, SoundFile::ZombieDeath);
   for (int i = 0; i < SoundFile::kHowlCount; ++i)

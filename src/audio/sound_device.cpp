@@ -53,7 +53,7 @@ void InitSound() {
   // Top up, as every later orientation: a downward top would mirror left
   // and right until the first mouse turn.
   UpdateListenerOrientation();
-  MusicTrack = 0;  // the ambience
+  MusicTrack = kAmbienceMusic;
   // Without any pack the first file's box would name one place only.
   if (FindPackFolder().empty()) FailNoSoundPack();
   LoadSounds();

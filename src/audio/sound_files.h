@@ -45,6 +45,7 @@ inline constexpr int kShotgunShellCount = 3;
 inline std::string Family(const char* prefix, int n) {
   return prefix + std::to_string(n) + ".wav";
 }
+// One of the three shell cues, N = 1..3.
 inline std::string ShotgunShell(int n) { return Family(ShotgunShellPrefix, n); }
 
 // ---- one-shot cues ----
@@ -87,5 +88,8 @@ inline constexpr char West[] = "sounds/west.wav";
 inline std::string Alphanumeric(const std::string& digits) {
   return AlphanumericsFolder + digits + ".wav";
 }
+
+// ---- the tour and the spoken help: their words' recordings (audio/learn_files.h) ----
+inline constexpr char LearnFolder[] = "sounds/learn/";
 
 }  // namespace SoundFile

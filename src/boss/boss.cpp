@@ -5,6 +5,7 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 #include "game/game_flow.h"
 #include "game/helpers.h"
 #include "game/movement.h"
@@ -67,7 +68,7 @@ void Strike() {
   const int16_t d = CellDistance(PlayerX, PlayerY, Boss.X, Boss.Y);
   if (d < kStrikeReach) {
     PlayerHit(static_cast<int16_t>(RoundHalfEven((kStrikeReach - d) * kDamageFactor)));
-    PlaySound("sounds/hurt.wav", 0);
+    PlaySound(SoundFile::Hurt, 0);
   }
   ++Boss.AttackCount;
   if (Boss.AttackCount < kStrikesPerAppearance) {

@@ -7,6 +7,7 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/sound_files.h"
 #include "audio/spoken_help.h"
 #include "boss/boss.h"
 #include "game/ammo.h"
@@ -96,7 +97,7 @@ void Pass() {
   if (KeyDown(kKeyLeftControl)) {
     if (Pressed(kKeyS)) {
       TurnAround();
-      PlaySound("sounds/turn180.wav", 0);
+      PlaySound(SoundFile::Turn180, 0);
     }
     // Held Control lowers the ear below the field until the next step.
     PlaceListenerAt(PlayerX, PlayerY, -1.0f);
@@ -117,7 +118,7 @@ void SetUpBossLevel() {
   PlayerAngle = kStartFacing;
   PlacePlayerAnew();
 
-  MusicTrack = 0;  // the boss level has rain but no music
+  MusicTrack = kAmbienceMusic;  // the boss level has rain but no music
   StartLooping(RainLoopSound.Buffer.get());
 
   AmbientLastTick = AsTick(TickNow());
@@ -128,13 +129,13 @@ void SetUpBossLevel() {
 
   ArmBoss();
 
-  PlaySoundHi("sounds/boss_level.wav", 1);
-  PlaySound("sounds/respawn.wav", 1);
+  PlaySoundHi(SoundFile::BossLevel, 1);
+  PlaySound(SoundFile::Respawn, 1);
 }
 
 void BossLevelLoop() {
   SetUpBossLevel();
-  PlaySound("sounds/voices.wav", 0);
+  PlaySound(SoundFile::Voices, 0);
   frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Running Loop..");
 
   Flag running = kTrue;

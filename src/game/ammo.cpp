@@ -5,6 +5,7 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 #include "game/helpers.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -25,7 +26,7 @@ void PickUp(int i) {
   AmmoBox& box = AmmoBoxes[i];
   ShellsSpare = int16_t(ShellsSpare + kShellsPerBox);
   StopSound(box.BeaconSound);
-  PlaySound("sounds/get_ammo.wav", 0);
+  PlaySound(SoundFile::GetAmmo, 0);
   box.Taken = kTrue;
   box.TakenAt = AsTick(TickNow());
   frmQuillmarsh::SetVisible(frmQuillmarsh::shpAmmoBox(i), false);  // for good
@@ -68,10 +69,10 @@ void CheckAmmoBoxes() {
 
 void Reload(bool waitWithMusicDucked) {
   // Spare shells are a licence to reload, never spent.
-  const char* cue = "sounds/no_ammo.wav";
+  const char* cue = SoundFile::NoAmmo;
   if (ShellsSpare > 0) {
     ShellsLoaded = kShellsPerLoad;
-    cue = "sounds/reload_ammo.wav";
+    cue = SoundFile::ReloadAmmo;
   }
   if (waitWithMusicDucked) {
     DuckMusic();
@@ -85,12 +86,12 @@ void Reload(bool waitWithMusicDucked) {
 void ToggleLocator() {
   if (LocatorOn == kFalse) {
     LocatorOn = kTrue;
-    PlaySound("sounds/locator_on.wav", 1);
+    PlaySound(SoundFile::LocatorOn, 1);
     PlaceLocator();
     PlayLooped(LocatorSound);
   } else {
     LocatorOn = kFalse;
     StopSound(LocatorSound);
-    PlaySound("sounds/locator_off.wav", 1);
+    PlaySound(SoundFile::LocatorOff, 1);
   }
 }

@@ -9,6 +9,7 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 #include "game/game_flow.h"
 #include "game/helpers.h"
 #include "shell/game_state.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kZombieLevel = 0;
-constexpr uint8_t kBossLevel = 1;
 
 void PlayOnce(Sound3D& sound) {
   if (sound.Buffer) sound.Buffer->Play(platform::kPlayOnce);
@@ -59,7 +58,7 @@ ShotJudgement JudgeShot(float bearing, float facing, int16_t tolerance) {
 void FireWeapon() {
   if (PlayerDown != kFalse) return;
   if (ShellsLoaded <= 0) {
-    PlaySound("sounds/shotgun_empty.wav", 0);
+    PlaySound(SoundFile::ShotgunEmpty, 0);
     return;
   }
   // A shot fired while the last one still sounds cuts it off.
@@ -69,14 +68,14 @@ void FireWeapon() {
     ShotgunFireSound.Buffer->Play(platform::kPlayOnce);
   }
   const int16_t shell = RandomInRange(1, 3);
-  PlaySound("sounds/shotgun_shell" + std::to_string(shell) + ".wav", 0);
+  PlaySound(SoundFile::ShotgunShell(shell), 0);
   ShellsLoaded = int16_t(ShellsLoaded - 1);
 
   float targetX, targetY;
   if (LevelKind == kZombieLevel) {
     // A dead zombie cannot be killed again, nor one of the level before that
     // the record still holds during the opening prompts: such shots miss.
-    if (Zombie.State == 1 || ZombieSpawned == kFalse) return;
+    if (Zombie.State == kZombieKilled || ZombieSpawned == kFalse) return;
     targetX = Zombie.X, targetY = Zombie.Y;  // even one that is not moving yet
   } else if (LevelKind == kBossLevel) {
     targetX = Boss.X, targetY = Boss.Y;
@@ -108,7 +107,7 @@ void HitZombie(float accuracy) {
     return;
   }
 
-  Zombie.State = 1;
+  Zombie.State = kZombieKilled;
   PlaceAt(ZombieDeathSound, Zombie.X, Zombie.Y);
   PlayOnce(ZombieDeathSound);
   SetText(txtZombiesLeft, int32_t(ZombiesLeft));  // the count before this kill is taken off

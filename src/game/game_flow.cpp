@@ -5,6 +5,7 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 #include "boss/boss_level.h"
 #include "game/ammo.h"
 #include "game/helpers.h"
@@ -47,7 +48,7 @@ void NewGame() {
   ResetPlayer();
   GenerateMap();
   LevelNumber = 1;
-  LevelKind = 0;
+  LevelKind = kZombieLevel;
   RunLevel();
 }
 
@@ -55,8 +56,8 @@ void RunLevel() { GoTo(Place::Level); }
 
 void RunLevelPlace() {
   InitInput();  // the devices are made afresh before every level
-  if (LevelKind == 0) ZombieLevelLoop();
-  if (LevelKind == 1) BossLevelLoop();
+  if (LevelKind == kZombieLevel) ZombieLevelLoop();
+  if (LevelKind == kBossLevel) BossLevelLoop();
 }
 
 void GenerateMap() {
@@ -99,8 +100,8 @@ void SetUpZombieLevel() {
   AmbientLastTick = now;
   AmbientInterval = RandomInRange(kFirstThunderMinMs, kFirstThunderMaxMs);
 
-  PlaySoundHi("sounds/zombie_level.wav", 1);
-  PlaySound("sounds/respawn.wav", 1);
+  PlaySoundHi(SoundFile::ZombieLevel, 1);
+  PlaySound(SoundFile::Respawn, 1);
 }
 
 void ResetLevelNumber() { LevelNumber = 0; }
@@ -109,7 +110,7 @@ void PlayerHit(int16_t damage) {
   const int16_t remaining = int16_t(int16_t(PlayerHealth) - damage);
   if (remaining > 0) {
     PlayerHealth = uint8_t(remaining);
-    PlaySound("sounds/player_hit.wav", 0);
+    PlaySound(SoundFile::PlayerHit, 0);
     frmQuillmarsh::SetText(frmQuillmarsh::txtHealth, int32_t(PlayerHealth));
     return;
   }
@@ -118,7 +119,7 @@ void PlayerHit(int16_t damage) {
     --PlayerLives;
     {
       const DownWhileDying down;
-      PlaySound("sounds/player_death.wav", 1);
+      PlaySound(SoundFile::PlayerDeath, 1);
     }
     RespawnPlayer();
     return;
@@ -126,8 +127,8 @@ void PlayerHit(int16_t damage) {
   // Game over. Health and its figure keep their last value. A click now
   // must not win the level and cancel the end.
   const DownWhileDying down;
-  PlaySound("sounds/player_death.wav", 1);
-  PlaySound("menu/mnuGameOver.wav", 1);
+  PlaySound(SoundFile::PlayerDeath, 1);
+  PlaySound(SoundFile::MenuGameOver, 1);
   StopAllSounds();
   SpeakMainMenu();
 }
@@ -146,5 +147,5 @@ void RespawnPlayer() {
   // The beacon goes quiet with its flag, so a later E starts it afresh.
   LocatorOn = kFalse;
   StopSound(LocatorSound);
-  PlaySound("sounds/respawn.wav", 1);
+  PlaySound(SoundFile::Respawn, 1);
 }

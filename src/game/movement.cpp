@@ -8,6 +8,7 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/sound_files.h"
 #include "game/helpers.h"
 #include "input/mouse_handler.h"
 #include "platform/platform.h"
@@ -59,10 +60,10 @@ void Footstep(Flag bumped) {
   // Recordings are swapped only when the surface underfoot changes.
   const uint8_t cell = CellAt(PlayerX, PlayerY);
   if (cell == CellGround && FootstepSurface == kSurfaceMud) {
-    LoadFootsteps("sounds/walk0");
+    LoadFootsteps(SoundFile::WalkPrefix);
     FootstepSurface = kSurfaceGround;
   } else if (cell == CellMud && FootstepSurface == kSurfaceGround) {
-    LoadFootsteps("sounds/mud0");
+    LoadFootsteps(SoundFile::MudPrefix);
     FootstepSurface = kSurfaceMud;
   }
 
@@ -84,7 +85,7 @@ void Walk(float direction, Flag& bumped) {
     PlayerY = targetY;
     bumped = kFalse;
   } else if (bumped == kFalse) {
-    PlaySound("sounds/hitside.wav", 0);
+    PlaySound(SoundFile::HitSide, 0);
     bumped = kTrue;
   }
 

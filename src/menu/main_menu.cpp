@@ -51,7 +51,7 @@ void StepMenuMusic() {
 void SayFarewell() {
   StopMenuMusic();
   StopAllSounds();
-  PlaySoundHi("menu/mnuExiting.wav", 1);
+  PlaySoundHi(SoundFile::MenuExiting, 1);
 }
 
 void EnterMenu() {
@@ -63,7 +63,7 @@ void EnterMenu() {
   PlaceListenerAt(kMenuCentre, kMenuCentre, 0.0f);
   PlaceAt(MenuMusic, kMenuCentre, kMenuCentre);
   MenuMusic.Buffer->Play(platform::kPlayLooping);
-  PlaySoundHi("menu/mnuStartDemo.wav", 1);
+  PlaySoundHi(SoundFile::MenuStartPrompt, 1);
   RainLoopSound.Buffer->Play(platform::kPlayLooping);
 }
 
@@ -97,7 +97,7 @@ void MainMenuLoop() {
     // released before it speaks, which gives one move per press.
     if (KeyDown(kKeyUp) || KeyDown(kKeyDown)) {
       MenuChoice = MenuChoice == 0 ? 1 : 0;
-      AnnouncementHi(MenuChoice == 0 ? "menu/mnustartdemo.wav" : "menu/mnuexitdemo.wav");
+      AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
     }
 
     if (KeyDown(kKeyReturn) && KeyLatch[kKeyReturn] == kFalse) {

@@ -26,10 +26,12 @@ uint32_t TickNow();
 // ---- game and level ----
 extern Flag LevelActive;      // a level loop is running (mouse turns and fires)
 extern int16_t LevelNumber;   // 1 at a new game; 0..11
-extern uint8_t LevelKind;     // 0 zombie level, 1 boss level
+extern uint8_t LevelKind;     // kZombieLevel or kBossLevel
 extern uint8_t ZombiesLeft;   // zombies still to come after the current one
 extern Flag ZombiesActive;    // the voices cue has sounded (never cleared)
-extern uint8_t MusicTrack;    // 0 ambience, 1 action
+extern uint8_t MusicTrack;    // kAmbienceMusic or kActionMusic
+inline constexpr uint8_t kZombieLevel = 0, kBossLevel = 1;
+inline constexpr uint8_t kAmbienceMusic = 0, kActionMusic = 1;  // also MusicSounds' indices
 
 // ---- player ----
 extern float PlayerX, PlayerY;  // cells
@@ -45,7 +47,7 @@ extern Flag LocatorOn;
 // ---- the zombie (one at a time) ----
 struct ZombieRecord {
   float X = 0, Y = 0;             // cells
-  uint8_t State = 0;              // 0 alive, 1 killed
+  uint8_t State = 0;              // kZombieAlive or kZombieKilled
   int16_t Health = 0;
   int16_t StepInterval = 0;       // ms between updates, >= 200
   int32_t LastStepAt = 0;         // tick
@@ -57,6 +59,7 @@ struct ZombieRecord {
   int32_t LastGrowlAt = 0;        // tick
   uint8_t LastGrowl = 0;          // 0..3
 };
+inline constexpr uint8_t kZombieAlive = 0, kZombieKilled = 1;
 extern ZombieRecord Zombie;
 
 // ---- the boss ----
@@ -78,8 +81,8 @@ struct AmmoBox {
   float X = 0, Y = 0;  // cells
   Flag Taken = kFalse;
   int32_t TakenAt = 0;  // tick of the pickup
-  Sound3D BeaconSound;   // "sounds/ammobox.wav", looped
-  Sound3D RespawnSound;  // "sounds/respawn.wav"
+  Sound3D BeaconSound;   // SoundFile::AmmoBox, looped
+  Sound3D RespawnSound;  // SoundFile::Respawn
 };
 extern AmmoBox AmmoBoxes[4];
 

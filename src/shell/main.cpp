@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 #include "platform/comfort_platform.h"
 #include "platform/journal/recording_platform.h"
 #include "platform/openal/openal_device.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   comforts.packFolder = options.pack;
   comforts.masterStep = options.masterVolume;
   comforts.musicStep = options.musicVolume;
-  comforts.tickFile = [] { return SoundFilePath("sounds/alphanumerics/delimiter.wav"); };
+  comforts.tickFile = [] { return SoundFilePath(SoundFile::Delimiter); };
   comforts.speakThroughService = SayThroughSpeechService;
   comforts.writeSpeechFile = WriteFliteSpeechFile;
   platform::ComfortPlatform game(*real, comforts);

@@ -5,6 +5,7 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/sound_files.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
 #include "menu/main_menu.h"
@@ -40,7 +41,7 @@ void InitGame() {
 }
 
 void StartMenu() {
-  CreateSoundBuffer3D44k(MenuMusic, "music/menu.wav");
+  CreateSoundBuffer3D44k(MenuMusic, SoundFile::MenuMusic);
   const int32_t now = AsTick(platform::Current().TickCount());
   MenuMusicStepTime = now;
   AmbientLastTick = now;

@@ -92,7 +92,7 @@ void SpawnZombie() {
   const int32_t step = RandomInRange(200, 750) - kStepSpeedUpPerLevelMs * LevelNumber;
   Zombie.StepInterval = int16_t(step > kFastestStepMs ? step : kFastestStepMs);
   Zombie.Health = int16_t(kBaseHealth + kHealthPerLevel * LevelNumber);
-  Zombie.State = 0;
+  Zombie.State = kZombieAlive;
   Zombie.X = SpawnCoordinate();
   Zombie.Y = SpawnCoordinate();
   Zombie.HitChance = RandomInRange(1, 10);
@@ -110,7 +110,7 @@ void SpawnZombie() {
 }
 
 void UpdateZombie() {
-  if (Zombie.State == 1) return;
+  if (Zombie.State == kZombieKilled) return;
   if (Elapsed(TickNow(), Zombie.LastStepAt) <= Zombie.StepInterval) return;
 
   const int16_t d = CellDistance(Zombie.X, Zombie.Y, PlayerX, PlayerY);

@@ -10,6 +10,7 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
+#include "audio/sound_files.h"
 #include "audio/spoken_help.h"
 #include "game/ammo.h"
 #include "game/game_flow.h"
@@ -108,7 +109,7 @@ bool LevelPass() {
   if (KeyDown(kKeyLeftControl)) {
     if (LatchedPress(kKeyS)) {
       TurnAround();
-      PlaySound("sounds/turn180.wav", 0);
+      PlaySound(SoundFile::Turn180, 0);
     }
     // Held Control lowers the listener to the sounds' plane until the next step.
     PlaceListenerAt(PlayerX, PlayerY, -1.0f);
@@ -136,11 +137,11 @@ void ZombieLevelLoop() {
 
 void UpdateMusicTrack() {
   const bool near =
-      Zombie.State != 0 || CellDistance(PlayerX, PlayerY, Zombie.X, Zombie.Y) < kNearCells;
-  if (near && MusicTrack == 0)
-    SwitchMusic(0, 1);
-  else if (!near && MusicTrack == 1)
-    SwitchMusic(1, 0);
+      Zombie.State != kZombieAlive || CellDistance(PlayerX, PlayerY, Zombie.X, Zombie.Y) < kNearCells;
+  if (near && MusicTrack == kAmbienceMusic)
+    SwitchMusic(kAmbienceMusic, kActionMusic);
+  else if (!near && MusicTrack == kActionMusic)
+    SwitchMusic(kActionMusic, kAmbienceMusic);
 }
 
 void HorseCue() {
