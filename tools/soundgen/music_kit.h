@@ -10,7 +10,7 @@
 namespace soundgen::music {
 
 constexpr int kRate = kFxRate;  // the pack's one rate
-constexpr double kTopHz = 0.45 * kRate;  // nothing is generated above this
+constexpr double kTopHz = kHighestShareOfRate * kRate;  // nothing is generated above this
 
 double NoteHz(double midi);
 

@@ -1,90 +1,81 @@
 #!/usr/bin/python3
-"""Pictures of the music loops: a spectrogram (0-11 kHz, log frequency) above
-a chromagram (the twelve pitch classes over time), one PNG per WAV file.
+"""Pictures of the three music loops: a spectrogram above a chromagram.
 
-usage: music_pictures.py OUT_FOLDER FILE.wav...   (needs python3 and numpy)
-"""
-import struct
+Usage: tools/soundgen/music_pictures.py [PACK_DIR] [OUT_DIR]   (defaults: build, docs/sound-pack)
+
+Writes music-ambience.png, music-action.png and music-menu.png. Each is 900
+pixels wide, however long the loop, with a bright tick every 10 s. On top,
+frequency on a log scale from 50 Hz to 20 kHz with the same lines and colours
+as scripts/spectrograms. Below it, the twelve pitch classes, C at the bottom
+and B at the top, as amplitude (the square root of the energy between 100 Hz
+and 2 kHz) scaled to each column's strongest. Reads the files with
+scripts/spectrograms and needs only python3 and numpy."""
+
+import importlib.machinery
+import importlib.util
+import os
 import sys
-import wave
-import zlib
-from pathlib import Path
 
 import numpy as np
 
-NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+_loader = importlib.machinery.SourceFileLoader("spectrograms", os.path.join(ROOT, "scripts", "spectrograms"))
+_spec = importlib.util.spec_from_loader("spectrograms", _loader)
+sg = importlib.util.module_from_spec(_spec)
+_loader.exec_module(sg)
+
+TRACKS = ["ambience", "action", "menu"]
+WIDTH, FRAME = 900, 8192
+CHROMA_ROW = 8  # pixels per pitch class
 
 
-def read_wav(path):
-    with wave.open(str(path)) as w:
-        assert w.getsampwidth() == 2, "16-bit files only"
-        rate, ch = w.getframerate(), w.getnchannels()
-        x = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(float) / 32768.0
-    return x.reshape(-1, ch).mean(axis=1), rate
+def frames(x):
+    hop = max(1, (len(x) - FRAME) // (WIDTH - 1))
+    window = np.hanning(FRAME)
+    return np.stack([np.abs(np.fft.rfft(x[i * hop:i * hop + FRAME] * window)) ** 2 for i in range(WIDTH)]), hop
 
 
-def frames(x, size, hop):
-    n = 1 + (len(x) - size) // hop
-    idx = np.arange(size)[None, :] + hop * np.arange(n)[:, None]
-    return np.abs(np.fft.rfft(x[idx] * np.hanning(size), axis=1))
+def picture(rate, x):
+    power, hop = frames(x)
+    freqs = np.fft.rfftfreq(FRAME, 1.0 / rate)
+    rows = np.geomspace(sg.LOW_HZ, sg.HIGH_HZ, sg.HEIGHT + 1)
+    spec = np.empty((sg.HEIGHT, WIDTH))
+    for r in range(sg.HEIGHT):
+        band = (freqs >= rows[r]) & (freqs < rows[r + 1])
+        spec[r] = power[:, band].mean(axis=1) if band.any() else \
+            power[:, np.argmin(np.abs(freqs - np.sqrt(rows[r] * rows[r + 1])))]
+    db = 10 * np.log10(spec + 1e-20)
+    level = np.clip((db - (db.max() - sg.RANGE_DB)) / sg.RANGE_DB, 0, 1)
+    top = np.round(level[::-1] * (sg.SHADES - 1)).astype(np.uint8)
+    for hz, strength in ((100, 0.0), (1000, 0.0), (2000, 0.6), (4000, 0.0), (8000, 0.0), (12000, 0.6)):
+        row = sg.HEIGHT - 1 - int(np.searchsorted(rows, hz))
+        top[row] = np.where(top[row] < sg.SHADES * 0.3, sg.grey(strength), top[row])
+
+    keep = (freqs >= 100) & (freqs <= 2000)
+    pitch = np.round(12 * np.log2(freqs[keep] / 261.6255653)).astype(int) % 12
+    chroma = np.stack([power[:, keep][:, pitch == k].sum(axis=1) for k in range(12)])
+    chroma = np.sqrt(chroma)
+    chroma /= chroma.max(axis=0, keepdims=True) + 1e-20
+    bottom = np.repeat(np.round(chroma[::-1] * (sg.SHADES - 1)).astype(np.uint8), CHROMA_ROW, axis=0)
+
+    ruler = np.full((6, WIDTH), sg.grey(0.0), dtype=np.uint8)
+    seconds = np.arange(WIDTH) * hop / rate
+    ruler[:, np.flatnonzero(np.diff(np.floor(seconds / 10)) > 0) + 1] = sg.grey(1.0)
+    return np.concatenate([top, ruler, bottom])
 
 
-def chroma(mag, rate, size, lo=55.0, hi=2000.0):
-    f = np.fft.rfftfreq(size, 1.0 / rate)
-    keep = (f >= lo) & (f <= hi)
-    pc = np.round(12 * np.log2(f[keep] / 440.0)).astype(int) % 12
-    c = np.zeros((mag.shape[0], 12))
-    for k in range(12):
-        c[:, (k + 9) % 12] = (mag[:, keep][:, pc == k] ** 2).sum(axis=1)  # 440 Hz is A
-    c = np.sqrt(c)  # amplitude, so the bass does not hide the chord
-    return c / (c.max(axis=1, keepdims=True) + 1e-12)
-
-
-def png(path, rgb):
-    h, w, _ = rgb.shape
-    raw = b"".join(b"\x00" + rgb[y].astype(np.uint8).tobytes() for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def heat(v):
-    """0..1 to a dark-blue / orange / white colour ramp."""
-    v = np.clip(v, 0, 1)[..., None]
-    stops = np.array([[10, 10, 40], [60, 20, 120], [200, 60, 60], [250, 170, 40], [255, 255, 230]], float)
-    pos = v * (len(stops) - 1)
-    i = np.minimum(pos.astype(int), len(stops) - 2)
-    t = pos - i
-    return stops[i[..., 0]] * (1 - t) + stops[i[..., 0] + 1] * t
-
-
-def picture(wav, out, width=900):
-    x, rate = read_wav(wav)
-    size, hop = 4096, max(1, len(x) // width)
-    mag = frames(x, size, hop)[:width]
-    # Spectrogram rows: log-spaced 40 Hz .. 11 kHz, 60 dB range.
-    f = np.fft.rfftfreq(size, 1.0 / rate)
-    rows = np.geomspace(40, 11000, 240)[::-1]
-    bins = np.searchsorted(f, rows)
-    db = 20 * np.log10(mag[:, bins].T + 1e-9)
-    spec = heat((db - (db.max() - 60)) / 60)
-    ch = chroma(mag, rate, size).T[::-1]  # B at the top
-    chroma_img = heat(np.repeat(ch, 10, axis=0))
-    # Second marks every 10 s along a thin ruler.
-    ruler = np.full((8, mag.shape[0], 3), 30.0)
-    secs = np.arange(mag.shape[0]) * hop / rate
-    ruler[:, np.where(np.diff(np.floor(secs / 10)) > 0)[0]] = 255
-    img = np.concatenate([spec, ruler, chroma_img], axis=0)
-    png(out, img)
+def main():
+    pack = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs", "sound-pack")
+    os.makedirs(out, exist_ok=True)
+    for name in TRACKS:
+        path = os.path.join(pack, "music", name + ".wav")
+        if not os.path.isfile(path):
+            sys.exit("music_pictures: %s is missing (build the pack first)" % path)
+        rate, x = sg.read_wav(path)
+        sg.write_png(os.path.join(out, "music-%s.png" % name), picture(rate, x))
+    print("music_pictures: %d images in %s" % (len(TRACKS), out))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    out = Path(sys.argv[1])
-    out.mkdir(parents=True, exist_ok=True)
-    for name in sys.argv[2:]:
-        picture(name, out / (Path(name).stem + ".png"))
+    main()
