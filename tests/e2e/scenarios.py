@@ -388,6 +388,25 @@ def transcript_onsets(text):
     return onsets
 
 
+def same_cues(expected, heard, within=0.15):
+    """Why two [(seconds, name)] lists are not the same cues in the same order
+    at the same times (from each list's first cue), or None. Cues that start
+    together may be heard in either order, so each name is matched on its own:
+    its k-th start against its k-th start."""
+    if sorted(n for _, n in expected) != sorted(n for _, n in heard):
+        return "cues %s, heard %s" % ([n for _, n in expected], [n for _, n in heard])
+    e0, h0 = expected[0][0], heard[0][0]
+    worst = 0.0
+    for name in {n for _, n in expected}:
+        es = [t - e0 for t, n in expected if n == name]
+        hs = [t - h0 for t, n in heard if n == name]
+        worst = max([worst] + [abs(a - b) for a, b in zip(es, hs)])
+    if worst >= within:
+        return "cue times differ from the heard ones by up to %.3f s: %s, heard %s" % (
+            worst, expected, heard)
+    return None
+
+
 def record_and_replay(binary):
     """A real run recorded with --record and replayed headless with --replay:
     the replay keeps to the journal, and its transcript starts the cues and
@@ -427,13 +446,11 @@ def record_and_replay(binary):
         plain += [n for n in g.freqs if n.startswith("sounds/shotgun_shell")]
         played = [(t, n) for t, n in onsets if n in plain]
         heard = tl.sequence(plain, THRESHOLD)
-        check([n for _, n in played] == [n for _, n in heard],
-              "transcript %s, heard %s" % ([n for _, n in played], [n for _, n in heard]), g, plain)
         # The mix starts when the device opens, the transcript's ticks somewhat
-        # earlier: compare times from the first cue.
-        t0, h0 = played[0][0], heard[0][0]
-        drift = [abs((t - t0) - (h - h0)) for (t, _), (h, _) in zip(played, heard)]
-        check(max(drift) < 0.15, "cue times differ from the heard ones by up to %.3f s" % max(drift), g, plain)
+        # earlier: times count from the first cue.
+        check(len(played) >= 5, "the run played the prompts, the level cue and a shot: %s" % played, g, plain)
+        why = same_cues(played, heard)
+        check(why is None, "the transcript against the run: %s" % why, g, plain)
         # In real time through the sound device: the same cues at the same pace.
         mix = os.path.join(journal_dir, "replay.wav")
         conf = os.path.join(journal_dir, "alsoft.conf")
@@ -446,11 +463,8 @@ def record_and_replay(binary):
         check(rt.returncode == 0, "the real-time replay keeps to the journal: %s" % rt.stderr.strip(), g)
         rate, samples = listen.read_mix(mix)
         again = listen.Timeline(rate, samples, g.freqs).sequence(plain, THRESHOLD)
-        check([n for _, n in again] == [n for _, n in heard],
-              "heard in the real-time replay %s, in the run %s" % ([n for _, n in again], [n for _, n in heard]), g)
-        a0 = again[0][0]
-        lag = [abs((t - a0) - (h - h0)) for (t, _), (h, _) in zip(again, heard)]
-        check(max(lag) < 0.15, "the real-time replay's cues are off the run's by up to %.3f s" % max(lag), g)
+        why = same_cues(again, heard)
+        check(why is None, "the real-time replay against the run: %s" % why, g)
         print("real-time replay took %.1f s" % real_time_took)
 
         # Bad journals: a clear message and status 2, never a crash or a hang.
