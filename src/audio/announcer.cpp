@@ -8,7 +8,7 @@
 #include "audio/error_boxes.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/sound_files.h"
 #include "game/helpers.h"
 #include "input/input_devices.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "audio/sound_bank.h"
+#include "audio/sound_path.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -6,7 +6,7 @@
 
 #include "audio/error_boxes.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/spoken_help.h"
 #include "platform/error.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "audio/error_boxes.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/sound_files.h"
 #include "platform/error.h"
 #include "shell/game_state.h"

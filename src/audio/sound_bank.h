@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/sound_entry.h"
+#include "audio/sound_path.h"
 #include "platform/sound.h"
 
 extern Sound3D LocatorSound;
@@ -35,23 +36,3 @@ void CreateSoundBuffer3D(Sound3D& entry, const std::string& fileName);
 void CreateSoundBuffer3D44k(Sound3D& entry, const std::string& fileName);
 void CreateSoundBuffer(Sound2D& entry, const std::string& fileName);
 void LoadSounds();
-
-// PackFolder() + "/" + fileName; where that exact name is missing, a
-// case-insensitive match in the same folder. Never leaves the folder: an
-// absolute name or a ".." part throws platform::Error.
-std::string SoundFilePath(const std::string& fileName);
-
-// Where the pack is looked for, in order: beside the executable (a build
-// folder plays as it is), then ../share/quillmarsh from it (an installed
-// game); only the folder SetPackFolder named, once it named one.
-std::vector<std::string> PackFolderCandidates();
-void SetPackFolder(const std::string& folder);  // "" goes back to the search
-// The first candidate holding a sounds/ folder; "" when none does.
-std::string FindPackFolder();
-// FindPackFolder(), or the first candidate when no pack is anywhere (so a
-// missing file's message names where it was looked for).
-std::string PackFolder();
-
-// Every file the game can read, as relative names: the table, the one-shot
-// cues, the announcer's words and the menu prompts.
-const std::vector<std::string>& GameSoundFiles();

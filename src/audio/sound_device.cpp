@@ -11,11 +11,6 @@
 #include "shell/game_state.h"
 #include "shell/status_window.h"
 
-std::unique_ptr<platform::SoundDevice> SoundDevice;
-std::unique_ptr<platform::PrimaryBuffer> PrimaryBuffer;
-platform::Listener* Listener = nullptr;
-platform::DeviceCaps DeviceCaps;
-
 namespace {
 
 constexpr char kSoundDriverMessage[] =
@@ -57,15 +52,4 @@ void InitSound() {
   // Without any pack the first file's box would name one place only.
   if (FindPackFolder().empty()) FailNoSoundPack();
   LoadSounds();
-}
-
-void RefreshDeviceCaps() {
-  if (SoundDevice) DeviceCaps = SoundDevice->GetCaps();
-  frmQuillmarsh::SetText(frmQuillmarsh::txtCaps, static_cast<int32_t>(DeviceCaps.hardware3DBuffers));
-}
-
-platform::SoundDevice& OpenSoundDevice() {
-  if (!SoundDevice)
-    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
-  return *SoundDevice;
 }

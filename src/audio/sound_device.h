@@ -1,17 +1,7 @@
-// The sound device, its primary buffer and the one listener, opened once.
+// Opening the sound device once at start-up: the device, its primary buffer
+// and listener, the first facing, then the table.
 #pragma once
 
-#include <memory>
-
-#include "platform/sound.h"
-
-extern std::unique_ptr<platform::SoundDevice> SoundDevice;
-extern std::unique_ptr<platform::PrimaryBuffer> PrimaryBuffer;
-extern platform::Listener* Listener;
-extern platform::DeviceCaps DeviceCaps;
+#include "audio/sound_output.h"
 
 void InitSound();
-// The open device; an error (not a crash) if a sound is made before InitSound.
-platform::SoundDevice& OpenSoundDevice();
-// Refills DeviceCaps and shows its hardware 3D buffer figure in txtCaps.
-void RefreshDeviceCaps();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "audio/sound_bank.h"
 #include "audio/sound_files.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace SoundFile {
 
@@ -93,3 +94,7 @@ inline std::string Alphanumeric(const std::string& digits) {
 inline constexpr char LearnFolder[] = "sounds/learn/";
 
 }  // namespace SoundFile
+
+// Every file the game can read, as relative names: the table, the one-shot
+// cues, the announcer's words and the menu prompts.
+const std::vector<std::string>& GameSoundFiles();

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "audio/sound_bank.h"
+#include "audio/sound_path.h"
 #include "platform/error.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"

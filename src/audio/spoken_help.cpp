@@ -7,7 +7,7 @@
 
 #include "audio/learn_files.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -6,7 +6,7 @@
 #include "audio/placement.h"  // UpdateAmmoBoxVolumes
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/sound_files.h"
 #include "audio/spoken_help.h"
 #include "boss/boss.h"
@@ -14,10 +14,10 @@
 #include "game/helpers.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
-#include "input/mouse_handler.h"
-#include "menu/main_menu.h"
+#include "input/heading.h"
 #include "platform/platform.h"
 #include "shell/status_window.h"
+#include "shell/transition.h"
 #include "zombie/ambience.h"
 
 Flag BossActive = kFalse;
@@ -29,7 +29,6 @@ namespace {
 // its own wait says.
 constexpr int32_t kActivationDelayMs = 10000;
 
-constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
 constexpr float kStartCell = 25.0f;     // the middle of the field, on both axes
 constexpr float kStartFacing = 270.0f;  // north
 constexpr int32_t kThunderWaitLow = 3000, kThunderWaitHigh = 15000;
@@ -124,7 +123,7 @@ void SetUpBossLevel() {
   AmbientLastTick = AsTick(TickNow());
   AmbientInterval = RandomInRange(kThunderWaitLow, kThunderWaitHigh);
 
-  for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
+  PlaceAmmoBoxes();
   for (auto& box : AmmoBoxes) StartLooping(box.BeaconSound.Buffer.get());
 
   ArmBoss();

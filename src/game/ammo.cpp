@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
+
 constexpr int16_t kShellsPerBox = 8;
 constexpr int16_t kShellsPerLoad = 8;
 constexpr int32_t kBoxReturnMs = 30000;
@@ -51,6 +53,10 @@ void PlaceAmmoBox(uint8_t index, int16_t x, int16_t y) {
   using namespace frmQuillmarsh;
   BringToFront(shpAmmoBox(index));
   PlaceOnRadar(shpAmmoBox(index), x, y);
+}
+
+void PlaceAmmoBoxes() {
+  for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
 }
 
 void CheckAmmoBoxes() {

@@ -14,6 +14,7 @@
 #include "game/helpers.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
+#include "shell/transition.h"
 #include "zombie/zombie.h"
 
 namespace {

@@ -1,24 +1,18 @@
-// Game flow: a new game, the level switch, the zombie level's set-up, and
-// what a hit on the player does (hurt, respawn, or game over).
+// Game flow: a new game and its player, the map, and what a hit on the player
+// does (hurt, respawn, or game over).
 #include "game/game_flow.h"
 
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
-#include "boss/boss_level.h"
 #include "game/ammo.h"
 #include "game/helpers.h"
 #include "game/movement.h"
-#include "input/input_devices.h"
-#include "menu/main_menu.h"
 #include "platform/platform.h"
-#include "shell/dispatcher.h"
+#include "shell/transition.h"
 #include "shell/game_state.h"
-#include "shell/start_up.h"
 #include "shell/status_window.h"
-#include "zombie/zombie.h"
-#include "zombie/zombie_level.h"
 
 Flag PlayerDown = kFalse;
 
@@ -27,12 +21,6 @@ namespace {
 constexpr int kMudPatches = 6;
 constexpr int kPatchWidth = 10;
 constexpr int kPatchHeight = 8;
-constexpr int16_t kLastLevel = 11;  // after 11 the count starts again at 0
-
-constexpr int32_t kFirstThunderMinMs = 3000;
-constexpr int32_t kFirstThunderMaxMs = 15000;
-
-constexpr int16_t kBoxCells[4][2] = {{5, 5}, {45, 5}, {5, 45}, {45, 45}};
 
 // PlayerDown for as long as a death prompt plays, whatever way it is left.
 struct DownWhileDying {
@@ -52,12 +40,17 @@ void NewGame() {
   RunLevel();
 }
 
-void RunLevel() { GoTo(Place::Level); }
-
-void RunLevelPlace() {
-  InitInput();  // the devices are made afresh before every level
-  if (LevelKind == kZombieLevel) ZombieLevelLoop();
-  if (LevelKind == kBossLevel) BossLevelLoop();
+void ResetPlayer() {
+  PlayerX = 25.0f;
+  PlayerY = 25.0f;
+  ShellsSpare = 0;
+  ShellsLoaded = 8;
+  PlayerLives = 3;
+  PlayerHealth = 100;
+  LocatorOn = kFalse;
+  PlayerAngle = 270.0f;
+  AimTolerance = 30;
+  PlacePlayerAnew();
 }
 
 void GenerateMap() {
@@ -78,30 +71,6 @@ void GenerateMap() {
       for (int column = 0; column < kPatchWidth; ++column)
         Map[bx + column][by + row] = MudTemplate[kPatchWidth * row + column];
   }
-}
-
-void SetUpZombieLevel() {
-  ZombieSpawned = kFalse;  // the record's zombie belongs to the level before
-  if (LevelNumber > kLastLevel) ResetLevelNumber();
-  for (uint8_t i = 0; i < 4; ++i) PlaceAmmoBox(i, kBoxCells[i][0], kBoxCells[i][1]);
-
-  PlayerX = 25.0f;
-  PlayerY = 25.0f;
-  PlayerAngle = 270.0f;
-  PlacePlayerAnew();  // "facing north" is what the player hears, too
-
-  for (AmmoBox& box : AmmoBoxes) box.BeaconSound.Buffer->Play(platform::kPlayLooping);
-  MusicSounds[MusicTrack].Buffer->Play(platform::kPlayLooping);
-  RainLoopSound.Buffer->Play(platform::kPlayLooping);
-
-  const int32_t now = AsTick(platform::Current().TickCount());
-  HorseCueFrom = now;
-  VoicesCueFrom = now;
-  AmbientLastTick = now;
-  AmbientInterval = RandomInRange(kFirstThunderMinMs, kFirstThunderMaxMs);
-
-  PlaySoundHi(SoundFile::ZombieLevel, 1);
-  PlaySound(SoundFile::Respawn, 1);
 }
 
 void ResetLevelNumber() { LevelNumber = 0; }

@@ -9,13 +9,9 @@
 
 // A fresh player and map, level 1, then the zombie level.
 [[noreturn]] void NewGame();
-// Runs the level LevelKind names: a transition to the level place.
-[[noreturn]] void RunLevel();
-// The level place, run by the dispatcher: fresh input devices, then the loop
-// LevelKind names (any other kind runs nothing).
-void RunLevelPlace();
+// The player of a new game.
+void ResetPlayer();
 void GenerateMap();
-void SetUpZombieLevel();
 void ResetLevelNumber();
 // Takes `damage` health; a fatal hit costs a life and respawns, or, with no
 // spare life, ends the game and returns to the menu.

@@ -7,10 +7,10 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/sound_files.h"
 #include "game/helpers.h"
-#include "input/mouse_handler.h"
+#include "input/heading.h"
 #include "platform/platform.h"
 #include "shell/status_window.h"
 

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 
-#include "input/mouse_handler.h"
 #include "platform/error.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -33,7 +32,7 @@ bool IsDeviceLoss(int32_t code) {
 
 }  // namespace
 
-void InitInput() {
+void InitInput(MouseHandler onMouse) {
   platform::Platform& sys = platform::Current();
   const platform::WindowHandle window = frmQuillmarsh::Handle();
 
@@ -51,7 +50,7 @@ void InitInput() {
   newMouse->SetCooperativeLevel(window, kMouseCoop);
   newMouse->SetBufferSize(kMouseBufferItems);
 
-  const int32_t event = sys.CreateEvent([](int32_t eventId) { DirectXEvent8_DXCallback(eventId); });
+  const int32_t event = sys.CreateEvent([onMouse](int32_t eventId) { onMouse(eventId); });
   newMouse->SetEventNotification(event);
 
   // The handler reads the mouse only at its start and never touches the

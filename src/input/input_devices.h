@@ -1,9 +1,16 @@
 // The keyboard and mouse devices, the keyboard poll and its latches.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/input.h"
 
-void InitInput();
+// What runs when the mouse has queued items: the game's handler, passed down
+// from start-up so that input needs to know nothing above it.
+using MouseHandler = void (*)(int32_t eventId);
+
+// Makes both devices afresh; the mouse's notification runs `onMouse`.
+void InitInput(MouseHandler onMouse);
 void PollKeyboard();
 void ResetKeyboard();
 void AcquireMouse();

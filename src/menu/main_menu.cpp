@@ -4,20 +4,18 @@
 // farewell and end the program.
 #include "menu/main_menu.h"
 
-#include <cmath>
-
 #include "audio/announcer.h"
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/sound_files.h"
 #include "audio/spoken_help.h"
 #include "game/game_flow.h"
 #include "input/input_devices.h"
+#include "menu/menu_music.h"
 #include "menu/sound_tour.h"
 #include "platform/platform.h"
-#include "shell/dispatcher.h"
 #include "shell/game_state.h"
 #include "zombie/ambience.h"
 
@@ -27,8 +25,6 @@ int32_t MenuMusicStepTime = 0;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kMenuCentre = 25.0f;  // the cell a new game starts on
 constexpr int32_t kMusicStepMs = 100;
 constexpr float kMusicStepDegrees = 18.0f;
 constexpr float kFullTurn = 360.0f;
@@ -81,8 +77,6 @@ void OfferSoundTour() {
 
 }  // namespace
 
-void SpeakMainMenu() { GoTo(Place::Menu); }
-
 void MainMenuLoop() {
   EnterMenu();
   Flag running = kTrue;
@@ -122,18 +116,4 @@ void MainMenuLoop() {
       platform::Current().EndProgram(0);
     }
   }
-}
-
-void StopMenuMusic() {
-  if (MenuMusic.Buffer) MenuMusic.Buffer->Stop();
-}
-
-void PlaceMenuMusic(float angleDegrees) {
-  const float theta = angleDegrees * kPi / 180.0f;
-  float dx = -std::cos(theta);
-  float dy = -std::sin(theta);
-  const float length = std::sqrt(dx * dx + dy * dy);
-  dx /= length;
-  dy /= length;
-  PlaceAt(MenuMusic, dx + kMenuCentre, dy + kMenuCentre);
 }

@@ -12,7 +12,7 @@
 #include "audio/sound_bank.h"
 #include "audio/spoken_help.h"
 #include "input/input_devices.h"
-#include "menu/main_menu.h"
+#include "menu/menu_music.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -1,20 +1,32 @@
 // The dispatcher loop: each pass enters one place; a Transition ends it and
 // names the next. Every place is entered from this one frame, so the stack
-// is as deep after any number of transitions as after the first.
+// is as deep after any number of transitions as after the first. This is the
+// only file that knows the places' loops.
 #include "shell/dispatcher.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "game/game_flow.h"
+#include "boss/boss_level.h"
+#include "game/mouse_handler.h"
+#include "input/input_devices.h"
 #include "menu/main_menu.h"
 #include "platform/error.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "zombie/zombie_level.h"
 
 namespace {
 uintptr_t stackMark = 0;
 uint64_t transitions = 0;
+
+// Fresh input devices before every level, then the loop LevelKind names (any
+// other kind runs nothing).
+void RunLevelPlace() {
+  InitInput(DirectXEvent8_DXCallback);
+  if (LevelKind == kZombieLevel) ZombieLevelLoop();
+  if (LevelKind == kBossLevel) BossLevelLoop();
+}
 
 void Enter(Place place) {
   volatile char here = 0;
@@ -29,8 +41,6 @@ void Enter(Place place) {
   }
 }
 }  // namespace
-
-void GoTo(Place to) { throw Transition{to}; }
 
 void RunDispatcher(Place first) {
   Place next = first;

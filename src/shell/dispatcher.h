@@ -6,14 +6,7 @@
 
 #include <cstdint>
 
-enum class Place : uint8_t { Menu, Level };
-
-// Thrown by GoTo; deliberately not a std::exception, so no error trap sees it.
-struct Transition {
-  Place to;
-};
-
-[[noreturn]] void GoTo(Place to);
+#include "shell/transition.h"
 
 // Runs places starting with `first` until an error that nothing trapped ends
 // it (one line on standard error); then returns. Ending the program passes

@@ -6,7 +6,8 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
 #include "audio/sound_files.h"
-#include "game/movement.h"
+#include "game/game_flow.h"
+#include "game/mouse_handler.h"
 #include "input/input_devices.h"
 #include "menu/main_menu.h"
 #include "platform/platform.h"
@@ -35,7 +36,7 @@ constexpr int32_t kFirstThunderMs = 3000;
 void InitGame() {
   frmQuillmarsh::Show();
   InitSound();
-  InitInput();
+  InitInput(DirectXEvent8_DXCallback);  // the mouse handler reaches input from here
   ResetPlayer();
   std::copy(std::begin(kMudPatch), std::end(kMudPatch), MudTemplate);
 }
@@ -47,17 +48,4 @@ void StartMenu() {
   AmbientLastTick = now;
   AmbientInterval = kFirstThunderMs;
   RunDispatcher(Place::Menu);
-}
-
-void ResetPlayer() {
-  PlayerX = 25.0f;
-  PlayerY = 25.0f;
-  ShellsSpare = 0;
-  ShellsLoaded = 8;
-  PlayerLives = 3;
-  PlayerHealth = 100;
-  LocatorOn = kFalse;
-  PlayerAngle = 270.0f;
-  AimTolerance = 30;
-  PlacePlayerAnew();
 }

@@ -3,4 +3,3 @@
 
 void InitGame();    // status window, sound, input, player, mud template
 void StartMenu();   // menu music and timers, then the game's places run
-void ResetPlayer(); // the player of a new game

@@ -9,7 +9,7 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
+#include "audio/sound_output.h"
 #include "audio/sound_files.h"
 #include "audio/spoken_help.h"
 #include "game/ammo.h"
@@ -17,11 +17,11 @@
 #include "game/helpers.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
-#include "input/mouse_handler.h"
-#include "menu/main_menu.h"
+#include "input/heading.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
+#include "shell/transition.h"
 #include "zombie/ambience.h"
 #include "zombie/zombie.h"
 
@@ -31,6 +31,9 @@ constexpr int16_t kNearCells = 10;       // closer than this: the action music
 constexpr int32_t kHorseAfterMs = 6000;
 constexpr int32_t kVoicesAfterMs = 32000;
 constexpr float kFieldEdge = 50.0f;
+constexpr int16_t kLastLevel = 11;  // after 11 the count starts again at 0
+constexpr int32_t kFirstThunderMinMs = 3000;
+constexpr int32_t kFirstThunderMaxMs = 15000;
 
 bool LatchedPress(int key) {
   if (!KeyDown(key) || KeyLatch[key] != kFalse) return false;
@@ -121,6 +124,30 @@ bool LevelPass() {
 }
 
 }  // namespace
+
+void SetUpZombieLevel() {
+  ZombieSpawned = kFalse;  // the record's zombie belongs to the level before
+  if (LevelNumber > kLastLevel) ResetLevelNumber();
+  PlaceAmmoBoxes();
+
+  PlayerX = 25.0f;
+  PlayerY = 25.0f;
+  PlayerAngle = 270.0f;
+  PlacePlayerAnew();  // "facing north" is what the player hears, too
+
+  for (AmmoBox& box : AmmoBoxes) box.BeaconSound.Buffer->Play(platform::kPlayLooping);
+  MusicSounds[MusicTrack].Buffer->Play(platform::kPlayLooping);
+  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+
+  const int32_t now = AsTick(platform::Current().TickCount());
+  HorseCueFrom = now;
+  VoicesCueFrom = now;
+  AmbientLastTick = now;
+  AmbientInterval = RandomInRange(kFirstThunderMinMs, kFirstThunderMaxMs);
+
+  PlaySoundHi(SoundFile::ZombieLevel, 1);
+  PlaySound(SoundFile::Respawn, 1);
+}
 
 void ZombieLevelLoop() {
   SetUpZombieLevel();

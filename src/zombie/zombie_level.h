@@ -4,6 +4,9 @@
 // The level: set-up, the first zombie, then one pass after another until
 // Escape (the menu), the last kill (the boss level) or a game over.
 void ZombieLevelLoop();
+// The boxes, the player at the centre facing north, the loops, the timers of
+// the one-off cues and the thunder, then the opening prompts.
+void SetUpZombieLevel();
 // The action music while the zombie is within 9 cells (or dead), the calm
 // music otherwise.
 void UpdateMusicTrack();

@@ -9,6 +9,7 @@
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "fake/test_pack.h"
+#include "game/mouse_handler.h"
 #include "input/input_devices.h"
 #include "platform/error.h"
 #include "shell/game_state.h"
@@ -105,7 +106,7 @@ class Announcement : public Announcer {
   void SetUp() override {
     fake::WriteSilentWav(folder.path() + "/menu/mnuexitdemo.wav", 2000);
     Announcer::SetUp();
-    InitInput();
+    InitInput(DirectXEvent8_DXCallback);
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 #include "audio/sound_device.h"
 #include "fake/test_pack.h"
 #include "platform/error.h"

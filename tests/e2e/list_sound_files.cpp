@@ -7,6 +7,7 @@
 
 #include "audio/learn_files.h"
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 
 namespace {
 

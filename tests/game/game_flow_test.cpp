@@ -16,6 +16,7 @@
 #include "shell/start_up.h"
 #include "shell/status_window.h"
 #include "zombie/zombie.h"
+#include "zombie/zombie_level.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/error.h"
 #include "shell/dispatcher.h"
 #include "shell/start_up.h"
+#include "zombie/zombie_level.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ const Log kRecreatedKeyboard = {
 
 TEST_F(GameTest, InitInputMakesBothDevicesAndAcquiresThem) {
   frmQuillmarsh::Show();
-  InitInput();
+  InitInput(DirectXEvent8_DXCallback);
   const Log expected = {
       "create input service",
       "create GUID_SysKeyboard", "keyboard format 1", "keyboard coop 10", "keyboard acquire",
@@ -36,8 +36,8 @@ TEST_F(GameTest, InitInputMakesBothDevicesAndAcquiresThem) {
 
 TEST_F(GameTest, InitInputAgainReplacesTheDevicesAndTheMouseStillTurns) {
   frmQuillmarsh::Show();
-  InitInput();
-  InitInput();
+  InitInput(DirectXEvent8_DXCallback);
+  InitInput(DirectXEvent8_DXCallback);
   EXPECT_EQ(p.mouse->event, 2);
   LevelActive = kTrue;
   RawAngle = 100;
@@ -49,7 +49,7 @@ TEST_F(GameTest, InitInputAgainReplacesTheDevicesAndTheMouseStillTurns) {
 TEST_F(GameTest, AMouseThatCannotBeAcquiredDoesNotStopInitInput) {
   frmQuillmarsh::Show();
   p.mouseAcquireFails = true;
-  EXPECT_NO_THROW(InitInput());
+  EXPECT_NO_THROW(InitInput(DirectXEvent8_DXCallback));
   EXPECT_EQ(p.inputLog.back(), "mouse acquire");
   EXPECT_FALSE(p.mouse->acquired);
 }
@@ -176,7 +176,7 @@ TEST(InputDevices, AFailedRepairIsSwallowedAndTheSnapshotStays) {
   NoSecondInputService p(folder.path());
   platform::Install(&p);
   frmQuillmarsh::Show();
-  InitInput();
+  InitInput(DirectXEvent8_DXCallback);
   p.keysDown = {kKeyEscape};
   PollKeyboard();
   p.keyboardErrors.push_back(platform::kErrInputLost);

@@ -10,7 +10,8 @@
 #include "audio/sound_device.h"
 #include "fake/test_pack.h"
 #include "input/input_devices.h"
-#include "input/mouse_handler.h"
+#include "game/mouse_handler.h"
+#include "input/heading.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
 
@@ -43,7 +44,7 @@ class InputTest : public fake::GameTest {
   InputTest() {
     frmQuillmarsh::Show();
     InitSound();
-    InitInput();
+    InitInput(DirectXEvent8_DXCallback);
     p.inputLog.clear();
   }
 

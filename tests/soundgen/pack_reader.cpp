@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "audio/sound_bank.h"
+#include "audio/sound_files.h"
 
 namespace packtest {
 namespace {

@@ -1,14 +1,13 @@
 // The mouse notification handler: horizontal movement turns the player
-// (0.25 degree per count), the left button fires. Also the heading derived
-// from the mouse and the turn-about.
-#include "input/mouse_handler.h"
+// (0.25 degree per count), the left button fires. Gameplay, not input: input
+// only knows it as the callback start-up passes to InitInput.
+#include "game/mouse_handler.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "audio/placement.h"
 #include "game/firing.h"
+#include "input/heading.h"
 #include "input/input_devices.h"
 #include "platform/error.h"
 #include "shell/game_state.h"
@@ -19,14 +18,6 @@ namespace {
 constexpr int32_t kMouseReadItems = 10;
 constexpr float kDegreesPerCount = 0.25f;
 constexpr float kCursorOrigin = 4400.0f;  // twips; the cursor mark runs along RawAngle
-
-// Brings a heading back into [0, 360) after a turn across the seam.
-float WrapHeading(float angle) {
-  angle = std::fmod(angle, 360.0f);
-  if (angle < 0.0f) angle += 360.0f;
-  if (angle >= 360.0f) angle = 0.0f;  // a tiny negative plus 360 can round up to 360
-  return angle;
-}
 
 void TurnByCounts(int32_t counts) {
   const float previous = RawAngle;
@@ -69,39 +60,4 @@ void DirectXEvent8_DXCallback(int32_t /*eventId: there is only one event*/) {
       if (item.data & platform::kMouseButtonDown) FireWeapon();
     }
   }
-}
-
-void UpdatePlayerAngle() {
-  const float a = std::fabs(RawAngle);
-  PlayerAngle = a >= 90.0f ? a - 90.0f : a + 270.0f;
-}
-
-// The half turn is carried into RawAngle too: the next mouse item derives the
-// heading from RawAngle, and without it the aim would swing back to the old
-// direction while the facing (walking, listening) kept the half turn.
-// The ears turn with it at once, or the music placed behind would be heard in
-// front until the mouse moved.
-void TurnAround() {
-  PlayerAngle = PlayerAngle >= 180.0f ? PlayerAngle - 180.0f : PlayerAngle + 180.0f;
-  RawAngle = WrapHeading(RawAngle + 180.0f);
-  RotateFacing(180.0f);
-  UpdateListenerOrientation();
-  PlaceMusic(PlayerAngle);
-}
-
-float FacingBearing() {
-  const double degrees = std::atan2(double(FacingVector.y), double(FacingVector.x)) * (180.0 / std::numbers::pi);
-  return WrapHeading(float(degrees));
-}
-
-// Turning by the difference (the short way) keeps FacingVector changed only
-// through RotateFacing. RawAngle takes the value UpdatePlayerAngle maps back
-// to PlayerAngle, so the next mouse item turns on from here.
-void FacePlayerAngle() {
-  float d = std::fmod(PlayerAngle - FacingBearing(), 360.0f);
-  if (d >= 180.0f) d -= 360.0f;
-  if (d < -180.0f) d += 360.0f;
-  RotateFacing(d);
-  UpdateListenerOrientation();
-  RawAngle = WrapHeading(PlayerAngle + 90.0f);
 }

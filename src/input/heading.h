@@ -1,9 +1,9 @@
-// The mouse notification handler, the heading and the turn-about.
+// The player's heading: PlayerAngle from the mouse-accumulated RawAngle, the
+// turn-about, and the facing brought to a heading written outright.
 #pragma once
 
-#include <cstdint>
-
-void DirectXEvent8_DXCallback(int32_t eventId);
+// Brings a heading back into [0, 360) after a turn across the seam.
+float WrapHeading(float angle);
 void UpdatePlayerAngle();
 void TurnAround();
 // The compass bearing of FacingVector, in [0, 360).

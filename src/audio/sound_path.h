@@ -1,0 +1,22 @@
+// Where the sound pack is and how a file name inside it becomes a path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// PackFolder() + "/" + fileName; where that exact name is missing, a
+// case-insensitive match in the same folder. Never leaves the folder: an
+// absolute name or a ".." part throws platform::Error.
+std::string SoundFilePath(const std::string& fileName);
+
+// Where the pack is looked for, in order: beside the executable (a build
+// folder plays as it is), then ../share/quillmarsh from it (an installed
+// game); only the folder SetPackFolder named, once it named one.
+std::vector<std::string> PackFolderCandidates();
+void SetPackFolder(const std::string& folder);  // "" goes back to the search
+// The first candidate holding a sounds/ folder; "" when none does.
+std::string FindPackFolder();
+// FindPackFolder(), or the first candidate when no pack is anywhere (so a
+// missing file's message names where it was looked for).
+std::string PackFolder();
+
