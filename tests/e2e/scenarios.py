@@ -576,11 +576,14 @@ def sound_server(binary):
     server.record()
     g = Game(binary, durations={"sounds/shotgun_fire.wav": 100}, sound_server=server)
     try:
-        settle_menu(g)
+        g.wait_for_window()
+        check(server.wait_for_sound(), "the menu should be heard", g)
+        time.sleep(0.9)  # the tone pack's opening prompt
         g.key("Return")
         time.sleep(1.5)
         g.click()
         time.sleep(0.6)
+        server.wait_caught_up()
         killed = g.elapsed()
         server.kill()
         status = g.wait_exit(10, dismiss_boxes=True)

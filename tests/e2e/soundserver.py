@@ -70,6 +70,35 @@ class SoundServer:
             if self.recorder.poll() is not None:
                 raise RuntimeError("parec ended: " + self.log())
             time.sleep(0.01)
+        self._first_block = (time.monotonic(), self._recorded_seconds())
+
+    def _recorded_seconds(self):
+        return os.path.getsize(self.record_path) / (8.0 * RATE)
+
+    def wait_for_sound(self, timeout=10.0):
+        """Waits until the monitor has heard something: on a loaded machine
+        the game may take well over a second to load its pack and open its
+        stream, and a key pressed before its menu runs is lost."""
+        import numpy as np
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            with open(self.record_path, "rb") as f:
+                raw = f.read()
+            pcm = np.frombuffer(raw[:len(raw) // 4 * 4], dtype="<f4")
+            if pcm.size and np.max(np.abs(pcm)) > 1e-3:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def wait_caught_up(self, timeout=5.0):
+        """Waits until the recording holds everything the sink played up to
+        now: on a loaded machine parec may lag by a second or more, and what
+        it has not written when the server dies is lost."""
+        start, seconds = self._first_block
+        wanted = seconds + (time.monotonic() - start) - 0.05
+        end = time.monotonic() + timeout
+        while self._recorded_seconds() < wanted and time.monotonic() < end:
+            time.sleep(0.01)
 
     def kill(self):
         """Ends the server at once, as a crash would."""
