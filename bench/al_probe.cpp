@@ -13,6 +13,9 @@ std::atomic<Clock::rep> orientedAt{0};
 extern "C" {
 void __real_alSourcePlay(ALuint source);
 void __real_alListenerfv(ALenum param, const ALfloat* values);
+// The linker sends the library's calls here (-Wl,--wrap).
+void __wrap_alSourcePlay(ALuint source);
+void __wrap_alListenerfv(ALenum param, const ALfloat* values);
 
 void __wrap_alSourcePlay(ALuint source) {
   __real_alSourcePlay(source);

@@ -40,8 +40,8 @@ void FailCreateSoundBuffer(const std::string& fileName, const platform::Error& e
 void FailOneShot(const std::string& procedure, const std::string& fileName,
                  const platform::Error& error) {
   platform::Platform& p = platform::Current();
-  // The message joins folder and file with a backslash, as players have
-  // always read it; the file itself was looked for with "/".
+  // The message joins folder and file with a backslash, the form the box's
+  // text has; the file itself is looked for with "/".
   p.MessageBox(kAppTitle, "Error: " + std::to_string(error.code()) + " (" + error.description() +
                               ") " + procedure + ": " + PackFolder() + "\\" + fileName);
   p.EndProgram(kSoundFailureExit);

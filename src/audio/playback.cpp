@@ -117,3 +117,14 @@ void RestoreMusicVolume() {
 void DuckMusic() {
   if (CurrentMusic().Buffer) CurrentMusic().Buffer->SetVolume(kDuckedVolume);
 }
+
+namespace {
+void Start(platform::SoundBuffer* buffer, uint32_t flags) {
+  if (buffer) buffer->Play(flags);
+}
+}  // namespace
+
+void PlayOnce(Sound2D& sound) { Start(sound.Buffer.get(), platform::kPlayOnce); }
+void PlayOnce(Sound3D& sound) { Start(sound.Buffer.get(), platform::kPlayOnce); }
+void PlayLooped(Sound2D& sound) { Start(sound.Buffer.get(), platform::kPlayLooping); }
+void PlayLooped(Sound3D& sound) { Start(sound.Buffer.get(), platform::kPlayLooping); }

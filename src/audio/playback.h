@@ -17,6 +17,12 @@ void ReplaceOneShot(const std::string& fileName);
 void PlaySound(const std::string& fileName, uint8_t wait);    // wait = 1 blocks, yielding
 void PlaySoundHi(const std::string& fileName, uint8_t wait);  // the same, stereo size hint
 Flag IsOneShotPlaying();
+// Start a table sound once or looping. An entry with no buffer (never loaded)
+// stays silent: the one rule for every table sound the game starts.
+void PlayOnce(Sound2D& sound);
+void PlayOnce(Sound3D& sound);
+void PlayLooped(Sound2D& sound);
+void PlayLooped(Sound3D& sound);
 void StopSound(Sound2D& sound);
 void StopSound(Sound3D& sound);
 void StopAllSounds();

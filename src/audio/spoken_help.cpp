@@ -63,8 +63,7 @@ bool StartWords(Sound2D& voice, const std::string& fileName) {
 }
 
 void UpdateSpokenHelp() {
-  if (KeyDown(kKeyF1) && KeyLatch[kKeyF1] == kFalse) {
-    KeyLatch[kKeyF1] = kTrue;
+  if (LatchedPress(kKeyF1)) {
     if (nextPhrase >= 0) {
       StopSpokenHelp();
       return;

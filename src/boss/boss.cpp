@@ -28,7 +28,7 @@ bool IsPlaying(Sound3D& sound) {
 // The boss's calls sound from its spot, placed before they start.
 void StartAtBoss(Sound3D& sound) {
   PlaceAt(sound, Boss.X, Boss.Y);
-  if (sound.Buffer) sound.Buffer->Play(platform::kPlayOnce);
+  PlayOnce(sound);
 }
 
 // 1 to 3 cells from the player's cell, the lower side with chance 4 in 10.

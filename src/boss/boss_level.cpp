@@ -2,19 +2,17 @@
 // first boss of the run has had its grace period, the boss itself.
 #include "boss/boss_level.h"
 
-#include "audio/announcer.h"
 #include "audio/placement.h"  // UpdateAmmoBoxVolumes
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
 #include "audio/sound_files.h"
-#include "audio/spoken_help.h"
 #include "boss/boss.h"
 #include "game/ammo.h"
 #include "game/helpers.h"
+#include "game/level_keys.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
-#include "input/heading.h"
 #include "platform/platform.h"
 #include "shell/status_window.h"
 #include "shell/transition.h"
@@ -31,20 +29,8 @@ constexpr int32_t kActivationDelayMs = 10000;
 
 constexpr float kStartCell = 25.0f;     // the middle of the field, on both axes
 constexpr float kStartFacing = 270.0f;  // north
-constexpr int32_t kThunderWaitLow = 3000, kThunderWaitHigh = 15000;
 constexpr int32_t kFirstWaitLow = 2000, kFirstWaitHigh = 8000;  // before the first appearance
 constexpr int16_t kBossFullHealth = 1000;
-
-void StartLooping(platform::SoundBuffer* buffer) {
-  if (buffer) buffer->Play(platform::kPlayLooping);
-}
-
-// A latched key acts once per press.
-bool Pressed(int code) {
-  if (!KeyDown(code) || KeyLatch[code] != kFalse) return false;
-  KeyLatch[code] = kTrue;
-  return true;
-}
 
 void ArmBoss() {
   Boss.WaitTime = RandomInRange(kFirstWaitLow, kFirstWaitHigh);
@@ -55,15 +41,6 @@ void ArmBoss() {
   Boss.Shown = kFalse;
   Boss.AttackStarted = kFalse;
   Boss.AttackCount = 0;
-}
-
-void ShowFigures() {
-  using namespace frmQuillmarsh;
-  // The bearing shown is the one to the zombie's last position, as in the
-  // zombie level; the boss level has no zombie of its own.
-  SetText(txtFacingAngle, AngleToTarget(PlayerX, PlayerY, Zombie.X, Zombie.Y));
-  SetText(txtPlayersAngle, PlayerAngle);
-  SetText(txtRawAngle, RawAngle);
 }
 
 // One pass after the keyboard poll and the Escape test.
@@ -79,31 +56,7 @@ void Pass() {
   UpdateAmmoBoxVolumes();
   UpdateAmbience();
 
-  if (Pressed(kKeyC)) {
-    StandStill();  // the spoken position holds the loop, and with it the walk
-    DuckMusic();
-    SpeakPosition();
-    RestoreMusicVolume();
-  }
-  // The boss does not wait for the reload to finish, so neither does the loop.
-  if (Pressed(kKeyR)) Reload(false);
-  UpdateSpokenHelp();
-
-  if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
-
-  ShowFigures();
-
-  if (KeyDown(kKeyLeftControl)) {
-    if (Pressed(kKeyS)) {
-      TurnAround();
-      PlaySound(SoundFile::Turn180, 0);
-    }
-    // Held Control lowers the ear below the field until the next step.
-    PlaceListenerAt(PlayerX, PlayerY, -1.0f);
-  } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
-    WalkBackward();
-  }
-  UpdateListenerVelocity();  // after the walk, so a held key never blips to zero
+  HandleLevelKeys(kBossLevelKeys);
 }
 
 }  // namespace
@@ -118,13 +71,12 @@ void SetUpBossLevel() {
   PlacePlayerAnew();
 
   MusicTrack = kAmbienceMusic;  // the boss level has rain but no music
-  StartLooping(RainLoopSound.Buffer.get());
+  PlayLooped(RainLoopSound);
 
-  AmbientLastTick = AsTick(TickNow());
-  AmbientInterval = RandomInRange(kThunderWaitLow, kThunderWaitHigh);
+  ArmFirstThunder(AsTick(TickNow()));
 
   PlaceAmmoBoxes();
-  for (auto& box : AmmoBoxes) StartLooping(box.BeaconSound.Buffer.get());
+  for (auto& box : AmmoBoxes) PlayLooped(box.BeaconSound);
 
   ArmBoss();
 

@@ -20,10 +20,6 @@ constexpr int16_t kShellsPerLoad = 8;
 constexpr int32_t kBoxReturnMs = 30000;
 constexpr float kBeaconMinDistance = 10.0f;
 
-void PlayLooped(Sound3D& sound) {
-  if (sound.Buffer) sound.Buffer->Play(platform::kPlayLooping);
-}
-
 void PickUp(int i) {
   AmmoBox& box = AmmoBoxes[i];
   ShellsSpare = int16_t(ShellsSpare + kShellsPerBox);
@@ -36,7 +32,7 @@ void PickUp(int i) {
 
 void Return(AmmoBox& box) {
   PlaceAt(box.RespawnSound, box.X, box.Y);
-  if (box.RespawnSound.Buffer) box.RespawnSound.Buffer->Play(platform::kPlayOnce);
+  PlayOnce(box.RespawnSound);
   PlayLooped(box.BeaconSound);
   box.Taken = kFalse;
 }

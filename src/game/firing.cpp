@@ -20,10 +20,6 @@
 namespace {
 
 
-void PlayOnce(Sound3D& sound) {
-  if (sound.Buffer) sound.Buffer->Play(platform::kPlayOnce);
-}
-
 // How far `angle` lies clockwise past `from`, in [0, 360).
 double ClockwiseFrom(double from, double angle) {
   double d = std::fmod(angle - from, 360.0);

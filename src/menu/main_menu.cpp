@@ -33,14 +33,14 @@ constexpr float kFullTurn = 360.0f;
 // since the last one. 360 is followed by 0 (the same direction), so once a
 // turn the music holds its place for a step.
 void StepMenuMusic() {
-  const uint32_t now = platform::Current().TickCount();
+  const uint32_t now = TickNow();
   if (Elapsed(now, MenuMusicStepTime) <= kMusicStepMs) return;
   if (MenuMusicAngle < kFullTurn)
     MenuMusicAngle += kMusicStepDegrees;
   else
     MenuMusicAngle = 0.0f;
   PlaceMenuMusic(MenuMusicAngle);
-  MenuMusicStepTime = AsTick(platform::Current().TickCount());
+  MenuMusicStepTime = AsTick(TickNow());
 }
 
 // The farewell is heard to its end over silence.
@@ -58,20 +58,19 @@ void EnterMenu() {
 
   PlaceListenerAt(kMenuCentre, kMenuCentre, 0.0f);
   PlaceAt(MenuMusic, kMenuCentre, kMenuCentre);
-  MenuMusic.Buffer->Play(platform::kPlayLooping);
+  PlayLooped(MenuMusic);
   PlaySoundHi(SoundFile::MenuStartPrompt, 1);
-  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+  PlayLooped(RainLoopSound);
 }
 
 // L opens the tour of the sounds; coming back, the menu's music and rain
 // resume and the current item is spoken again. With no tour in the pack, L
 // does nothing.
 void OfferSoundTour() {
-  if (!KeyDown(kKeyL) || KeyLatch[kKeyL] != kFalse) return;
-  KeyLatch[kKeyL] = kTrue;
+  if (!LatchedPress(kKeyL)) return;
   if (!RunSoundTour()) return;
-  MenuMusic.Buffer->Play(platform::kPlayLooping);
-  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+  PlayLooped(MenuMusic);
+  PlayLooped(RainLoopSound);
   AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
 }
 
@@ -94,8 +93,7 @@ void MainMenuLoop() {
       AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
     }
 
-    if (KeyDown(kKeyReturn) && KeyLatch[kKeyReturn] == kFalse) {
-      KeyLatch[kKeyReturn] = kTrue;
+    if (LatchedPress(kKeyReturn)) {
       if (MenuChoice == 0) {
         StopMenuMusic();
         NewGame();  // leaves the menu for good

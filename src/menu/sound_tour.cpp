@@ -35,12 +35,6 @@ Sound2D TourVoice;
 Sound2D TourCue;
 Sound3D TourCue3D;
 
-bool Pressed(int key) {
-  if (!KeyDown(key) || KeyLatch[key] != kFalse) return false;
-  KeyLatch[key] = kTrue;
-  return true;
-}
-
 // A tour key pressed since it was last acted on: whatever plays gives way.
 bool NewTourKey() {
   for (int key : kTourKeys)
@@ -178,10 +172,10 @@ bool RunSoundTour() {
 
   for (;;) {
     Pass();
-    if (Pressed(kKeyEscape) || Pressed(kKeyL)) break;
-    if (Pressed(kKeyDown)) Step(+1);
-    if (Pressed(kKeyUp)) Step(-1);
-    if (Pressed(kKeyReturn)) Demonstrate();
+    if (LatchedPress(kKeyEscape) || LatchedPress(kKeyL)) break;
+    if (LatchedPress(kKeyDown)) Step(+1);
+    if (LatchedPress(kKeyUp)) Step(-1);
+    if (LatchedPress(kKeyReturn)) Demonstrate();
   }
   StopCue();
   StopSound(TourVoice);

@@ -108,9 +108,8 @@ PcmSound LoadWavFile(const std::string& path) {
     throw Error(kErrFileNotFound, "WaveFile", "Not a regular file: " + path);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(kErrFileNotFound, "WaveFile", "Cannot open file: " + path);
-  // One read of the size stat gave, into memory that is not zeroed first: a
-  // byte-by-byte stream iterator took about 16 ns a byte, a sixth of a second
-  // for the whole pack at start-up.
+  // One read of the size stat gave, into memory that is not zeroed first, so
+  // loading the whole pack at start-up costs no more than reading its bytes.
   const size_t size = size_t(st.st_size);
   std::unique_ptr<uint8_t[]> bytes(new uint8_t[size == 0 ? 1 : size]);
   in.read(reinterpret_cast<char*>(bytes.get()), std::streamsize(size));

@@ -114,6 +114,13 @@ inline constexpr int kKeyRight = 205;
 inline constexpr int kKeyDown = 208;
 
 inline bool KeyDown(int code) { return (KeyState[code] & 0x80) != 0; }
+// True once per press: the key is down and its latch clear; sets the latch,
+// which the keyboard poll clears once the key is up.
+inline bool LatchedPress(int code) {
+  if (!KeyDown(code) || KeyLatch[code] != kFalse) return false;
+  KeyLatch[code] = kTrue;
+  return true;
+}
 
 // ---- cue timers ----
 extern int32_t AmbientLastTick, AmbientInterval;  // thunder: tick, ms

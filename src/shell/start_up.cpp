@@ -14,6 +14,7 @@
 #include "shell/dispatcher.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
+#include "zombie/ambience.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr uint8_t kMudPatch[80] = {
     0, 0, 0, 0, 0, 2, 2, 0, 0, 0,  //
 };
 
-constexpr int32_t kFirstThunderMs = 3000;
 
 }  // namespace
 
@@ -43,9 +43,9 @@ void InitGame() {
 
 void StartMenu() {
   CreateSoundBuffer3D44k(MenuMusic, SoundFile::MenuMusic);
-  const int32_t now = AsTick(platform::Current().TickCount());
+  const int32_t now = AsTick(TickNow());
   MenuMusicStepTime = now;
   AmbientLastTick = now;
-  AmbientInterval = kFirstThunderMs;
+  AmbientInterval = kMenuFirstThunderMs;
   RunDispatcher(Place::Menu);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "audio/placement.h"
+#include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "game/helpers.h"
 #include "platform/platform.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int kMaxOffset = 3;
 constexpr int32_t kMinGapMs = 3000;
 constexpr int32_t kMaxGapMs = 10000;
+constexpr int32_t kFirstLowMs = 3000;
+constexpr int32_t kFirstHighMs = 15000;
 constexpr float kFieldEdge = 50.0f;
 
 // The thunder's cell on one axis: the player's coordinate moved by the
@@ -43,7 +46,12 @@ void UpdateAmbience() {
   const int32_t y = ThunderCell(PlayerY, dy);
   Sound3D& thunder = ThunderSounds[RandomInRange(0, 2)];
   PlaceAt(thunder, float(x), float(y));
-  thunder.Buffer->Play(platform::kPlayOnce);
+  PlayOnce(thunder);
   AmbientLastTick = AsTick(host.TickCount());
   AmbientInterval = RandomInRange(kMinGapMs, kMaxGapMs);
+}
+
+void ArmFirstThunder(int32_t now) {
+  AmbientLastTick = now;
+  AmbientInterval = RandomInRange(kFirstLowMs, kFirstHighMs);
 }

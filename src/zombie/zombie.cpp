@@ -27,10 +27,6 @@ constexpr double kStepCells = 0.2;          // kept double: the sum is rounded t
 constexpr int16_t kAttackReach = 3;         // cells, by rounded distance
 constexpr float kWalkMinDistance = 3.0f;
 
-void PlayOnce(Sound3D& sound) {
-  if (sound.Buffer) sound.Buffer->Play(platform::kPlayOnce);
-}
-
 // Each coordinate lies near the low edge (4 in 10) or the high edge.
 float SpawnCoordinate() {
   if (RandomInRange(1, 10) < 5) return float(RandomInRange(3, 10));
@@ -52,7 +48,7 @@ void Approach() {
 
   PlaceAt(ZombieWalkSound, Zombie.X, Zombie.Y);
   if (ZombieWalkSound.Control3D) ZombieWalkSound.Control3D->SetMinDistance(kWalkMinDistance);
-  if (ZombieWalkSound.Buffer) ZombieWalkSound.Buffer->Play(platform::kPlayLooping);
+  PlayLooped(ZombieWalkSound);
 
   if (Elapsed(TickNow(), Zombie.LastGrowlAt) > Zombie.GrowlInterval) {
     // One redraw keeps most growls from repeating the last one.

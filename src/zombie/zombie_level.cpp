@@ -4,20 +4,17 @@
 // transition (Escape, the last kill, a game over).
 #include "zombie/zombie_level.h"
 
-
-#include "audio/announcer.h"
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
 #include "audio/sound_files.h"
-#include "audio/spoken_help.h"
 #include "game/ammo.h"
 #include "game/game_flow.h"
 #include "game/helpers.h"
+#include "game/level_keys.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
-#include "input/heading.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
@@ -32,14 +29,6 @@ constexpr int32_t kHorseAfterMs = 6000;
 constexpr int32_t kVoicesAfterMs = 32000;
 constexpr float kFieldEdge = 50.0f;
 constexpr int16_t kLastLevel = 11;  // after 11 the count starts again at 0
-constexpr int32_t kFirstThunderMinMs = 3000;
-constexpr int32_t kFirstThunderMaxMs = 15000;
-
-bool LatchedPress(int key) {
-  if (!KeyDown(key) || KeyLatch[key] != kFalse) return false;
-  KeyLatch[key] = kTrue;
-  return true;
-}
 
 // The incoming track is placed behind the player before it starts, or it
 // would first play from wherever it was last left.
@@ -85,41 +74,7 @@ bool LevelPass() {
   HorseCue();
   VoicesCue();
 
-  // The cues below hold the loop, and with it the walk.
-  if (LatchedPress(kKeyC)) {
-    StandStill();
-    DuckMusic();
-    SpeakPosition();
-    RestoreMusicVolume();
-  }
-  if (LatchedPress(kKeyE)) {
-    StandStill();
-    ToggleLocator();
-  }
-  if (LatchedPress(kKeyR)) {
-    StandStill();
-    Reload(true);
-  }
-  UpdateSpokenHelp();
-  if (KeyDown(kKeyW) && !KeyDown(kKeyLeftShift)) WalkForward();
-
-  // Rewritten on every pass, changed or not, like the boss level's.
-  frmQuillmarsh::SetText(frmQuillmarsh::txtFacingAngle,
-                         AngleToTarget(PlayerX, PlayerY, Zombie.X, Zombie.Y));
-  frmQuillmarsh::SetText(frmQuillmarsh::txtPlayersAngle, PlayerAngle);
-  frmQuillmarsh::SetText(frmQuillmarsh::txtRawAngle, RawAngle);
-
-  if (KeyDown(kKeyLeftControl)) {
-    if (LatchedPress(kKeyS)) {
-      TurnAround();
-      PlaySound(SoundFile::Turn180, 0);
-    }
-    // Held Control lowers the listener to the sounds' plane until the next step.
-    PlaceListenerAt(PlayerX, PlayerY, -1.0f);
-  } else if (KeyDown(kKeyS) && !KeyDown(kKeyLeftShift)) {
-    WalkBackward();
-  }
-  UpdateListenerVelocity();  // after the walk, so a held key never blips to zero
+  HandleLevelKeys(kZombieLevelKeys);
   return true;
 }
 
@@ -135,15 +90,14 @@ void SetUpZombieLevel() {
   PlayerAngle = 270.0f;
   PlacePlayerAnew();  // "facing north" is what the player hears, too
 
-  for (AmmoBox& box : AmmoBoxes) box.BeaconSound.Buffer->Play(platform::kPlayLooping);
-  MusicSounds[MusicTrack].Buffer->Play(platform::kPlayLooping);
-  RainLoopSound.Buffer->Play(platform::kPlayLooping);
+  for (AmmoBox& box : AmmoBoxes) PlayLooped(box.BeaconSound);
+  PlayLooped(MusicSounds[MusicTrack]);
+  PlayLooped(RainLoopSound);
 
-  const int32_t now = AsTick(platform::Current().TickCount());
+  const int32_t now = AsTick(TickNow());
   HorseCueFrom = now;
   VoicesCueFrom = now;
-  AmbientLastTick = now;
-  AmbientInterval = RandomInRange(kFirstThunderMinMs, kFirstThunderMaxMs);
+  ArmFirstThunder(now);
 
   PlaySoundHi(SoundFile::ZombieLevel, 1);
   PlaySound(SoundFile::Respawn, 1);
@@ -173,20 +127,20 @@ void UpdateMusicTrack() {
 
 void HorseCue() {
   if (HorseCueDone == kTrue) return;
-  if (Elapsed(platform::Current().TickCount(), HorseCueFrom) <= kHorseAfterMs) return;
+  if (Elapsed(TickNow(), HorseCueFrom) <= kHorseAfterMs) return;
   const int16_t dx = RandomInRange(-1, 1);
   const int16_t dy = RandomInRange(-1, 1);
   const int32_t x = HorseCell(PlayerX, dx);
   const int32_t y = HorseCell(PlayerY, dy);
   PlaceAt(HorseSound, float(x), float(y));
-  HorseSound.Buffer->Play(platform::kPlayOnce);
+  PlayOnce(HorseSound);
   HorseCueDone = kTrue;
 }
 
 void VoicesCue() {
   if (VoicesCueDone == kTrue) return;
-  if (Elapsed(platform::Current().TickCount(), VoicesCueFrom) <= kVoicesAfterMs) return;
-  VoicesSound.Buffer->Play(platform::kPlayOnce);
+  if (Elapsed(TickNow(), VoicesCueFrom) <= kVoicesAfterMs) return;
+  PlayOnce(VoicesSound);
   VoicesCueDone = kTrue;
   ZombiesActive = kTrue;
 }

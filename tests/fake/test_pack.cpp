@@ -1,3 +1,5 @@
+// The tests' sound packs: every file the game reads, written as silent WAV
+// files of chosen lengths into a temporary folder.
 #include "fake/test_pack.h"
 
 #include <algorithm>
