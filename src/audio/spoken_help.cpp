@@ -8,6 +8,7 @@
 #include "audio/learn_files.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
+#include "audio/sound_path.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
@@ -44,6 +45,17 @@ bool LearnFilesPresent(const std::vector<std::string>& files) {
   for (const auto& file : files)
     if (!std::filesystem::is_regular_file(SoundFilePath(file), ec)) return false;
   return true;
+}
+
+std::string MissingLearnFilesNote() {
+  std::error_code ec;
+  size_t missing = 0;
+  for (const auto& file : OptionalSoundFiles())
+    if (!std::filesystem::is_regular_file(SoundFilePath(file), ec)) ++missing;
+  if (missing == 0) return "";
+  return "quillmarsh: " + std::to_string(missing) + " of the " + std::to_string(OptionalSoundFiles().size()) +
+         " optional recordings of the sound tour and the spoken help are missing from " + PackFolder() + "/" +
+         Learn::Folder + "; the game plays, but the tour (L) or the help (F1) that lacks its words stays silent";
 }
 
 bool StartWords(Sound2D& voice, const std::string& fileName) {

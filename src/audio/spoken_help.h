@@ -14,6 +14,11 @@ inline constexpr int kKeyF1 = 0x3B;
 // pack without them plays the game, and the tour and the help stay silent.
 bool LearnFilesPresent(const std::vector<std::string>& files);
 
+// The start-up's line about the optional words when the pack lacks some of
+// them, naming how many and where; "" when it has them all. A note, not an
+// error: the game plays without them.
+std::string MissingLearnFilesNote();
+
 // Makes `voice` from a word recording and plays it once. False, with nothing
 // playing, when the recording cannot be read: a broken optional file costs
 // its words, never the game.

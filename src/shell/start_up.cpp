@@ -2,10 +2,13 @@
 #include "shell/start_up.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
 #include "audio/sound_files.h"
+#include "audio/spoken_help.h"
 #include "game/game_flow.h"
 #include "game/mouse_handler.h"
 #include "input/input_devices.h"
@@ -36,6 +39,7 @@ constexpr uint8_t kMudPatch[80] = {
 void InitGame() {
   frmQuillmarsh::Show();
   InitSound();
+  if (const std::string note = MissingLearnFilesNote(); !note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   InitInput(DirectXEvent8_DXCallback);  // the mouse handler reaches input from here
   ResetPlayer();
   std::copy(std::begin(kMudPatch), std::end(kMudPatch), MudTemplate);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -223,13 +224,17 @@ TEST_P(SoundTourLoops, APlacedLoopGoesOnceRoundThenStopsAndAPlainLoopStopsAfterA
   EXPECT_NEAR(bearings.front(), 0, 1e-3);
   // Ahead for two seconds, then clockwise once round.
   for (size_t i = 0; i < placed.size(); ++i)
-    if (placed[i].tick <= loops[0].tick + 2000) EXPECT_NEAR(bearings[i], 0, 1e-3);
+    if (placed[i].tick <= loops[0].tick + 2000) {
+      EXPECT_NEAR(bearings[i], 0, 1e-3);
+    }
   bool quarters[4] = {false, false, false, false};
   double last = 0;
   for (size_t i = 0; i < bearings.size(); ++i) {
     if (placed[i].tick <= loops[0].tick + 2000) continue;
     quarters[int(bearings[i] / 90) % 4] = true;
-    if (bearings[i] > 1) EXPECT_GE(bearings[i], last - 1e-3) << "clockwise";
+    if (bearings[i] > 1) {
+      EXPECT_GE(bearings[i], last - 1e-3) << "clockwise";
+    }
     last = bearings[i];
   }
   EXPECT_TRUE(quarters[0] && quarters[1] && quarters[2] && quarters[3]) << "round every side";
@@ -255,6 +260,40 @@ TEST_F(SoundTour, APackWithoutTheWordsMakesLAndF1DoNothing) {
   EXPECT_TRUE(IsPlaying(kMenuMusic));
   EXPECT_TRUE(IsPlaying(kRain));
   EXPECT_FALSE(SpokenHelpPlaying());
+}
+
+// The start-up says on stderr how many of the optional words a pack lacks,
+// and says nothing when it has them all.
+TEST_F(SoundTour, StartUpNotesMissingWordsAsOptionalAndGoesOn) {
+  const size_t all = OptionalSoundFiles().size();
+  struct Case {
+    size_t removed;
+    std::string expected;  // "" for no note
+  };
+  const Case cases[] = {{0, ""}, {1, "1 of the " + std::to_string(all) + " optional"},
+                        {all, std::to_string(all) + " of the " + std::to_string(all) + " optional"}};
+  for (const Case& c : cases) {
+    WriteWords();
+    for (size_t i = 0; i < c.removed; ++i) std::remove((folder.path() + "/" + OptionalSoundFiles()[i]).c_str());
+    testing::internal::CaptureStderr();
+    const std::string note = MissingLearnFilesNote();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    if (c.expected.empty()) {
+      EXPECT_EQ(note, "") << c.removed << " removed";
+    } else {
+      EXPECT_NE(note.find(c.expected), std::string::npos) << note;
+      EXPECT_NE(note.find(Learn::Folder), std::string::npos) << note;
+    }
+  }
+  // At start-up the note goes to stderr and the menu plays on.
+  WriteWords();
+  std::remove((folder.path() + "/" + OptionalSoundFiles()[0]).c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Play(2000)) << "the program ended";
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("1 of the " + std::to_string(all) + " optional"), std::string::npos) << err;
+  EXPECT_TRUE(IsPlaying(kMenuMusic));
 }
 
 TEST_F(SoundTour, F1SpeaksTheHelpPhraseByPhraseInTheMenuAndF1AgainStopsIt) {

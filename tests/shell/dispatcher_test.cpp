@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/learn_files.h"
 #include "fake/test_pack.h"
 #include "platform/error.h"
 #include "shell/dispatcher.h"
@@ -24,6 +25,8 @@ class Dispatcher : public fake::GameTest {
   // Starts a game at 4000 ms and raises a platform error from the yield at
   // `at`; the run must end there, silently but for one line on stderr.
   void ExpectErrorEndsTheRun(uint32_t at, Flag levelActiveThen) {
+    // A full pack, so that its start-up says nothing of missing tour words.
+    for (const auto& file : OptionalSoundFiles()) SetLength(file, 300);
     p.KeyPressAt(4000, kKeyReturn);
     bool thrown = false;
     Flag levelActiveAtError = 0;
