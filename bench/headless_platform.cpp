@@ -1,48 +1,15 @@
-// The benchmarks' headless platform: real sound, null window and input.
+// The benchmarks' headless platform: real sound, the null window and input.
 #include "headless_platform.h"
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
+#include "platform/null/null_devices.h"
 #include "platform/openal/openal_device.h"
 
 namespace {
-
-class NullWindow : public platform::Window {
- public:
-  platform::WindowHandle Handle() override { return 1; }
-  void Show() override {}
-  void SetOuterSize(int, int) override {}
-  void SetText(platform::ControlId, std::string_view) override {}
-  void SetLeft(platform::ControlId, int) override {}
-  void SetTop(platform::ControlId, int) override {}
-  void BringToFront(platform::ControlId) override {}
-  void SetVisible(platform::ControlId, bool) override {}
-};
-
-// A keyboard with no key down and a mouse that never moves.
-class NullInputDevice : public platform::InputDevice {
- public:
-  void SetCommonDataFormat(int32_t) override {}
-  void SetCooperativeLevel(platform::WindowHandle, int32_t) override {}
-  void SetBufferSize(int32_t) override {}
-  void SetEventNotification(int32_t) override {}
-  void Acquire() override {}
-  void GetDeviceStateKeyboard(platform::KeyboardState& state) override {
-    std::memset(state, 0, sizeof(platform::KeyboardState));
-  }
-  int32_t GetDeviceData(platform::MouseItem*, int32_t) override { return 0; }
-};
-
-class NullInputService : public platform::InputService {
- public:
-  std::unique_ptr<platform::InputDevice> CreateDevice(const std::string&) override {
-    return std::make_unique<NullInputDevice>();
-  }
-};
 
 const auto processStart = std::chrono::steady_clock::now();
 
@@ -56,13 +23,13 @@ std::unique_ptr<platform::SoundDevice> HeadlessPlatform::CreateSoundDevice() {
 }
 
 std::unique_ptr<platform::InputService> HeadlessPlatform::CreateInputService() {
-  return std::make_unique<NullInputService>();
+  return std::make_unique<platform::null::NullInputService>();
 }
 
 int32_t HeadlessPlatform::CreateEvent(platform::EventReceiver) { return 1; }
 
 platform::Window& HeadlessPlatform::CreateMainWindow(const platform::WindowLayout&) {
-  if (!window_) window_ = std::make_unique<NullWindow>();
+  if (!window_) window_ = std::make_unique<platform::null::NullWindow>();
   return *window_;
 }
 

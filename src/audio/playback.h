@@ -15,7 +15,9 @@ extern Sound2D OneShotSound;  // the single buffer of one-shot cues
 void ReplaceOneShot(const std::string& fileName);
 
 void PlaySound(const std::string& fileName, uint8_t wait);    // wait = 1 blocks, yielding
-void PlaySoundHi(const std::string& fileName, uint8_t wait);  // the same, stereo size hint
+// "Hi" for the high-quality hint: the buffer is sized for a second of 44.1 kHz
+// stereo instead of PlaySound's mono; otherwise the same.
+void PlaySoundHi(const std::string& fileName, uint8_t wait);
 Flag IsOneShotPlaying();
 // Start a table sound once or looping. An entry with no buffer (never loaded)
 // stays silent: the one rule for every table sound the game starts.

@@ -33,6 +33,8 @@ extern Sound3D MenuMusic;
 extern platform::BufferDescription BufferDesc;
 
 void CreateSoundBuffer3D(Sound3D& entry, const std::string& fileName);
+// "44k": the menu music's creation, a larger buffer and a minimum distance of
+// 100 instead of 10, so it stays full wherever it circles.
 void CreateSoundBuffer3D44k(Sound3D& entry, const std::string& fileName);
 void CreateSoundBuffer(Sound2D& entry, const std::string& fileName);
 void LoadSounds();

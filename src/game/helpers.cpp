@@ -13,7 +13,9 @@
 
 namespace {
 
+#ifdef QUILLMARSH_TESTING
 std::deque<int16_t> scripted;
+#endif
 
 // A 64-bit generator whose running state the time of day is mixed into at
 // every draw; mixing never restarts the sequence.
@@ -39,11 +41,14 @@ float DrawUniform() {
 
 int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
+#ifdef QUILLMARSH_TESTING
 void ScriptRandomResults(std::vector<int16_t> results) {
   scripted.assign(results.begin(), results.end());
 }
+#endif
 
 int16_t RandomInRange(int32_t low, int32_t high) {
+#ifdef QUILLMARSH_TESTING
   if (!scripted.empty()) {
     const int16_t v = scripted.front();
     scripted.pop_front();
@@ -53,6 +58,7 @@ int16_t RandomInRange(int32_t low, int32_t high) {
     }
     return v;
   }
+#endif
   const float r = DrawUniform();
   return static_cast<int16_t>(std::floor(double(r) * (double(high) - low + 1) + low));
 }

@@ -15,6 +15,8 @@ int16_t AngleWindowHigh(float angle, int16_t tolerance);
 // Nearest whole number, halves to the even neighbour.
 int32_t RoundHalfEven(double value);
 
+#ifdef QUILLMARSH_TESTING
 // For tests: the next RandomInRange calls return these values in order
 // (each must lie within the call's range) before the generator resumes.
 void ScriptRandomResults(std::vector<int16_t> results);
+#endif

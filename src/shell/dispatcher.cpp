@@ -17,8 +17,10 @@
 #include "zombie/zombie_level.h"
 
 namespace {
+#ifdef QUILLMARSH_TESTING
 uintptr_t stackMark = 0;
 uint64_t transitions = 0;
+#endif
 
 // Fresh input devices before every level, then the loop LevelKind names (any
 // other kind runs nothing).
@@ -29,8 +31,10 @@ void RunLevelPlace() {
 }
 
 void Enter(Place place) {
+#ifdef QUILLMARSH_TESTING
   volatile char here = 0;
   stackMark = reinterpret_cast<uintptr_t>(&here);
+#endif
   switch (place) {
     case Place::Menu:
       MainMenuLoop();
@@ -53,7 +57,9 @@ void RunDispatcher(Place first) {
       next = Place::Menu;
     } catch (const Transition& t) {
       next = t.to;
+#ifdef QUILLMARSH_TESTING
       ++transitions;
+#endif
     } catch (const platform::Error& e) {
       // A game without its sound device would go on in silence: say so and close.
       if (e.code() == platform::kErrDeviceLost) {
@@ -86,5 +92,7 @@ void PumpUntilClosed() {
   }
 }
 
+#ifdef QUILLMARSH_TESTING
 uintptr_t DispatcherStackMark() { return stackMark; }
 uint64_t DispatcherTransitions() { return transitions; }
+#endif

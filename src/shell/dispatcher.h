@@ -18,7 +18,9 @@ void RunDispatcher(Place first);
 // cleared), and nothing the event pump raises leaves this call.
 [[noreturn]] void PumpUntilClosed();
 
+#ifdef QUILLMARSH_TESTING
 // For tests: the stack address at the latest entry into a place, and the
 // number of transitions taken so far.
 uintptr_t DispatcherStackMark();
 uint64_t DispatcherTransitions();
+#endif

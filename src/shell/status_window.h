@@ -11,7 +11,8 @@
 
 namespace frmQuillmarsh {
 
-// Every control, in the order of the window's layout table.
+// Every control, in the order of the window's layout table. The prefixes say
+// the kind: txt a text box, Label a fixed caption, shp a shape on the radar.
 enum Control : platform::ControlId {
   txtZombieHealth, txtZombiesLeft, txtBossHealth, txtBossStatus, txtCaps, txtClosest,
   txtRawAngle, txtHealth, txtDirection, txtAccuracy, txtFacingAngle, txtPlayersAngle, txtAtt,
