@@ -160,9 +160,9 @@ int main(int argc, char** argv) {
   // The player in the middle, facing north, walking.
   PlayerX = 25;
   PlayerY = 25;
-  Listener->SetPosition(75, 75, 0);
-  Listener->SetOrientation(0, -1, 0, 0, 0, 1);
-  Listener->SetVelocity(0, -10, 0);
+  TheListener->SetPosition(75, 75, 0);
+  TheListener->SetOrientation(0, -1, 0, 0, 0, 1);
+  TheListener->SetVelocity(0, -10, 0);
 
   const float boxes[4][2] = {{10, 10}, {40, 12}, {12, 38}, {38, 40}};
   std::vector<Voice> busiest;

@@ -129,7 +129,7 @@ class TimedPlatform : public platform::Platform {
     PrintSummary("sdl_level_pass", passes, "ms");
     PrintSummary("sdl_yield", yields, "ms");
     std::printf("lost clicks=%d turns=%d\n", lostClicks, lostTurns);
-    const OpenALOutputReport r = ReportOpenALOutput(*SoundDevice);
+    const OpenALOutputReport r = ReportOpenALOutput(*TheSoundDevice);
     std::printf("output_latency value=%.3f unit=ms period=%d frequency=%d device=\"%s\" hrtf=%s\n",
                 r.latencyMs, r.periodFrames, r.frequency, r.deviceName.c_str(),
                 r.hrtfStatusText.c_str());

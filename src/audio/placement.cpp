@@ -4,6 +4,7 @@
 #include "audio/placement.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
@@ -32,7 +33,7 @@ struct Matrix4f {
 
 Matrix4f WorkMatrix;
 
-float Radians(float degrees) { return degrees * (3.1415927f / 180.0f); }
+float Radians(float degrees) { return degrees * (std::numbers::pi_v<float> / 180.0f); }
 
 void SetIdentity(Matrix4f& matrix) {
   for (int r = 0; r < 4; ++r)
@@ -67,7 +68,7 @@ void SetVolume(Sound3D& sound, int32_t hundredthsDb) {
 void PlaceAt(Sound3D& sound, float x, float y) { PlaceControl(sound.Control3D, x, y); }
 
 void PlaceListenerAt(float x, float y, float height) {
-  if (Listener) Listener->SetPosition(x * kSoundScale, y * kSoundScale, height);
+  if (TheListener) TheListener->SetPosition(x * kSoundScale, y * kSoundScale, height);
 }
 
 // A positive angle turns clockwise on the map, the way compass angles grow.
@@ -85,7 +86,7 @@ void RotateFacing(float angle) {
 void UpdateListenerOrientation() { OrientListener(Vec3f{FacingVector.x, FacingVector.y, 0}, Vec3f{0, 0, 1}); }
 
 void OrientListener(Vec3f front, Vec3f top) {
-  if (Listener) Listener->SetOrientation(front.x, front.y, front.z, top.x, top.y, top.z);
+  if (TheListener) TheListener->SetOrientation(front.x, front.y, front.z, top.x, top.y, top.z);
   ListenerFront = front;
   ListenerTop = top;
 }

@@ -26,23 +26,23 @@ void InitSound() {
   platform::Platform& root = platform::Current();  // the platform is the services' root
 
   try {
-    SoundDevice = root.CreateSoundDevice();
+    TheSoundDevice = root.CreateSoundDevice();
   } catch (const std::exception&) {
-    SoundDevice.reset();
+    TheSoundDevice.reset();
   }
-  if (!SoundDevice) {
+  if (!TheSoundDevice) {
     root.MessageBox(kAppTitle, kSoundDriverMessage);
     root.EndProgram(kSoundFailureExit);
   }
 
-  SoundDevice->SetCooperativeLevel(frmQuillmarsh::Handle(), platform::kCoopPriority);
-  SoundDevice->SetSpeakerConfig(platform::kSpeakerQuad);
+  TheSoundDevice->SetCooperativeLevel(frmQuillmarsh::Handle(), platform::kCoopPriority);
+  TheSoundDevice->SetSpeakerConfig(platform::kSpeakerQuad);
   platform::BufferDescription primary;
   primary.flags = kPrimaryFlags;
-  PrimaryBuffer = SoundDevice->CreatePrimaryBuffer(primary);
-  Listener = &PrimaryBuffer->GetListener();
+  ThePrimaryBuffer = TheSoundDevice->CreatePrimaryBuffer(primary);
+  TheListener = &ThePrimaryBuffer->GetListener();
   // Surround is the configuration that stays.
-  SoundDevice->SetSpeakerConfig(platform::kSpeakerSurround);
+  TheSoundDevice->SetSpeakerConfig(platform::kSpeakerSurround);
 
   FacingVector = Vec3f{0, -1, 0};  // north
   // Top up, as every later orientation: a downward top would mirror left

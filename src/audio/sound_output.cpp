@@ -5,18 +5,18 @@
 #include "shell/game_state.h"
 #include "shell/status_window.h"
 
-std::unique_ptr<platform::SoundDevice> SoundDevice;
-std::unique_ptr<platform::PrimaryBuffer> PrimaryBuffer;
-platform::Listener* Listener = nullptr;
-platform::DeviceCaps DeviceCaps;
+std::unique_ptr<platform::SoundDevice> TheSoundDevice;
+std::unique_ptr<platform::PrimaryBuffer> ThePrimaryBuffer;
+platform::Listener* TheListener = nullptr;
+platform::DeviceCaps TheDeviceCaps;
 
 void RefreshDeviceCaps() {
-  if (SoundDevice) DeviceCaps = SoundDevice->GetCaps();
-  frmQuillmarsh::SetText(frmQuillmarsh::txtCaps, static_cast<int32_t>(DeviceCaps.hardware3DBuffers));
+  if (TheSoundDevice) TheDeviceCaps = TheSoundDevice->GetCaps();
+  frmQuillmarsh::SetText(frmQuillmarsh::txtCaps, static_cast<int32_t>(TheDeviceCaps.hardware3DBuffers));
 }
 
 platform::SoundDevice& OpenSoundDevice() {
-  if (!SoundDevice)
+  if (!TheSoundDevice)
     throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
-  return *SoundDevice;
+  return *TheSoundDevice;
 }

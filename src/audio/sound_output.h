@@ -6,12 +6,12 @@
 
 #include "platform/sound.h"
 
-extern std::unique_ptr<platform::SoundDevice> SoundDevice;
-extern std::unique_ptr<platform::PrimaryBuffer> PrimaryBuffer;
-extern platform::Listener* Listener;
-extern platform::DeviceCaps DeviceCaps;
+extern std::unique_ptr<platform::SoundDevice> TheSoundDevice;
+extern std::unique_ptr<platform::PrimaryBuffer> ThePrimaryBuffer;
+extern platform::Listener* TheListener;
+extern platform::DeviceCaps TheDeviceCaps;
 
 // The open device; an error (not a crash) if a sound is made before InitSound.
 platform::SoundDevice& OpenSoundDevice();
-// Refills DeviceCaps and shows its hardware 3D buffer figure in txtCaps.
+// Refills TheDeviceCaps and shows its hardware 3D buffer figure in txtCaps.
 void RefreshDeviceCaps();

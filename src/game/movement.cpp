@@ -35,7 +35,7 @@ constexpr float kWalkSpeed = kStepCells * 3.0f / (kStepPaceMs / 1000.0f);
 bool listenerWalking = false;
 
 void SetListenerVelocity(float x, float y) {
-  if (Listener) Listener->SetVelocity(x, y, 0);
+  if (TheListener) TheListener->SetVelocity(x, y, 0);
 }
 
 // The cell a position falls in, halves going to the even neighbour. Anything

@@ -5,6 +5,7 @@
 #include "menu/sound_tour.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "audio/learn_files.h"
 #include "audio/placement.h"
@@ -20,7 +21,6 @@ int TourIndex = 0;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kListenerCell = 25.0f;  // the menu's listener stands over this cell
 constexpr float kRadiusCells = 2.0f;    // how far from the listener the cues are placed
 constexpr int kCirclePoints = 8;        // a one-shot is replayed at each of these round the circle
@@ -84,7 +84,7 @@ bool Say(const std::string& file) {
 
 // The cue `degrees` clockwise from where the listener faces, on the circle.
 void PlaceAround(float degrees) {
-  const float a = degrees * kPi / 180.0f;
+  const float a = degrees * std::numbers::pi_v<float> / 180.0f;
   const float fx = FacingVector.x, fy = FacingVector.y;
   const float dx = fx * std::cos(a) - fy * std::sin(a);
   const float dy = fx * std::sin(a) + fy * std::cos(a);

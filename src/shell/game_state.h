@@ -88,6 +88,7 @@ extern AmmoBox AmmoBoxes[4];
 
 // ---- map ----
 inline constexpr int kMapSize = 51;  // cells 0..50 on each axis
+inline constexpr float kFieldEdge = float(kMapSize - 1);  // the last cell on each axis
 inline constexpr uint8_t CellGround = 0;
 inline constexpr uint8_t CellWall = 1;
 inline constexpr uint8_t CellMud = 2;

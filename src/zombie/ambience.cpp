@@ -18,7 +18,6 @@ constexpr int32_t kMinGapMs = 3000;
 constexpr int32_t kMaxGapMs = 10000;
 constexpr int32_t kFirstLowMs = 3000;
 constexpr int32_t kFirstHighMs = 15000;
-constexpr float kFieldEdge = 50.0f;
 
 // The thunder's cell on one axis: the player's coordinate moved by the
 // offset, or the player's own coordinate where that would leave the field

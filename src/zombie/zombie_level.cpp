@@ -27,7 +27,6 @@ namespace {
 constexpr int16_t kNearCells = 10;       // closer than this: the action music
 constexpr int32_t kHorseAfterMs = 6000;
 constexpr int32_t kVoicesAfterMs = 32000;
-constexpr float kFieldEdge = 50.0f;
 constexpr int16_t kLastLevel = 11;  // after 11 the count starts again at 0
 
 // The incoming track is placed behind the player before it starts, or it

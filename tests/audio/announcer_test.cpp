@@ -156,7 +156,7 @@ TEST_F(Announcement, OtherKeysDoNotCutIt) {
 TEST_F(Announcement, AMissingFileShowsTwoBoxesAndEnds) {
   platform::Error e(0, "", "");
   try {
-    SoundDevice->CreateSoundBufferFromFile(folder.path() + "/menu/none.wav", {});
+    TheSoundDevice->CreateSoundBufferFromFile(folder.path() + "/menu/none.wav", {});
   } catch (const platform::Error& thrown) {
     e = thrown;
   }

@@ -124,7 +124,7 @@ TEST_F(Playback, AMissingCueShowsOneBoxNamingTheProcedureAndEnds) {
     p.endStatus.reset();
     platform::Error e(0, "", "");
     try {
-      SoundDevice->CreateSoundBufferFromFile(folder.path() + "/" + c.file, {});
+      TheSoundDevice->CreateSoundBufferFromFile(folder.path() + "/" + c.file, {});
     } catch (const platform::Error& thrown) {
       e = thrown;
     }

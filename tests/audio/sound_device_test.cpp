@@ -38,7 +38,7 @@ TEST_F(GameTest, InitSoundSetsUpTheDeviceInOrderThenLoadsTheTable) {
   EXPECT_EQ(FacingVector.y, -1);
   EXPECT_EQ(FacingVector.z, 0);
   EXPECT_EQ(MusicTrack, 0);
-  EXPECT_NE(Listener, nullptr);
+  EXPECT_NE(TheListener, nullptr);
   EXPECT_TRUE(p.messageBoxes.empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(GameTest, RefreshDeviceCapsShowsTheHardware3DBufferCount) {
   p.hardware3DBuffers = 31;
   ASSERT_FALSE(RunFor(100000, [] { InitSound(); }));
   RefreshDeviceCaps();
-  EXPECT_EQ(DeviceCaps.hardware3DBuffers, 31u);
+  EXPECT_EQ(TheDeviceCaps.hardware3DBuffers, 31u);
   EXPECT_EQ(p.Control(frmQuillmarsh::txtCaps).text, "31");
   p.hardware3DBuffers = 0;
   RefreshDeviceCaps();
