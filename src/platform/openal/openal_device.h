@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/openal/openal_output_report.h"
 #include "platform/sound.h"
 
 // Opens the default output with HRTF requested; throws platform::Error
@@ -34,18 +35,6 @@ void UseInstalledOpenALConfig(const std::string& executableFolder);
 // wave backend writes its file's final sizes. Buffers that outlive it fall
 // silent; their status reads throw kErrDeviceLost.
 void ShutdownOpenAL();
-
-// What the device really gave us.
-struct OpenALOutputReport {
-  std::string deviceName;
-  int frequency = 0;         // output frames per second
-  int periodFrames = 0;      // frames mixed per update
-  double latencyMs = 0.0;    // ALC_DEVICE_CLOCK_LATENCY_SOFT; 0 for loopback
-  int hrtfStatus = 0;        // ALC_HRTF_STATUS_SOFT (1 = enabled, 2 = denied, ...)
-  bool hrtfEnabled = false;
-  std::string hrtfName;      // the data set in use, empty without HRTF
-  std::string hrtfStatusText;  // "enabled", "denied", ...
-};
 
 // Throws platform::Error (kErrInvalidParam) for a device not made here.
 OpenALOutputReport ReportOpenALOutput(platform::SoundDevice& device);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/openal/al_context.h"
-#include "platform/openal/openal_device.h"
+#include "platform/openal/openal_output_report.h"
 #include "platform/sound.h"
 
 namespace platform::openal {

@@ -4,16 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/sdl/mouse_device.h"
-
 namespace platform::sdl {
 
 void InputHub::SetFocus(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
   // A copy: nothing here creates or destroys devices, but keep it obvious.
-  const std::vector<MouseDevice*> mice = mice_;
-  for (MouseDevice* mouse : mice) {
+  const std::vector<HubMouse*> mice = mice_;
+  for (HubMouse* mouse : mice) {
     if (focused) {
       mouse->FocusGained();
     } else {
@@ -24,7 +22,7 @@ void InputHub::SetFocus(bool focused) {
 }
 
 void InputHub::DeliverMouse(const MouseItem& item) {
-  for (MouseDevice* mouse : mice_) {
+  for (HubMouse* mouse : mice_) {
     if (mouse->Acquired()) mouse->Push(item);
   }
 }
@@ -46,10 +44,10 @@ bool InputHub::TakeSignalled(int32_t& event) {
 bool InputHub::CaptureWanted() const {
   if (!focused_) return false;
   return std::any_of(mice_.begin(), mice_.end(),
-                     [](const MouseDevice* m) { return m->Acquired() && m->Exclusive(); });
+                     [](const HubMouse* m) { return m->Acquired() && m->Exclusive(); });
 }
 
-void InputHub::Unregister(MouseDevice* mouse) {
+void InputHub::Unregister(HubMouse* mouse) {
   mice_.erase(std::remove(mice_.begin(), mice_.end(), mouse), mice_.end());
 }
 

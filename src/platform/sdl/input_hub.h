@@ -13,7 +13,19 @@
 
 namespace platform::sdl {
 
-class MouseDevice;
+// What the hub asks of a mouse it fans input out to (MouseDevice is the one
+// kind), so the hub needs nothing of the device's own header.
+class HubMouse {
+ public:
+  virtual void Push(const MouseItem& item) = 0;
+  virtual void FocusLost() = 0;
+  virtual void FocusGained() = 0;
+  virtual bool Acquired() const = 0;
+  virtual bool Exclusive() const = 0;
+
+ protected:
+  ~HubMouse() = default;
+};
 
 class InputHub {
  public:
@@ -37,12 +49,12 @@ class InputHub {
     if (onCaptureChanged) onCaptureChanged();
   }
 
-  void Register(MouseDevice* mouse) { mice_.push_back(mouse); }
-  void Unregister(MouseDevice* mouse);
+  void Register(HubMouse* mouse) { mice_.push_back(mouse); }
+  void Unregister(HubMouse* mouse);
 
  private:
   bool focused_ = false;
-  std::vector<MouseDevice*> mice_;
+  std::vector<HubMouse*> mice_;
   std::deque<int32_t> signalled_;
 };
 

@@ -12,7 +12,7 @@
 
 namespace platform::sdl {
 
-class MouseDevice : public InputDevice {
+class MouseDevice : public InputDevice, public HubMouse {
  public:
   explicit MouseDevice(InputHub& hub);
   ~MouseDevice() override;
@@ -26,12 +26,12 @@ class MouseDevice : public InputDevice {
   int32_t GetDeviceData(MouseItem* items, int32_t capacity) override;
 
   // From the hub.
-  void Push(const MouseItem& item);
-  void FocusLost();
-  void FocusGained();
+  void Push(const MouseItem& item) override;
+  void FocusLost() override;
+  void FocusGained() override;
 
-  bool Acquired() const { return state_ == State::Acquired; }
-  bool Exclusive() const { return (coop_ & kCoopExclusive) != 0; }
+  bool Acquired() const override { return state_ == State::Acquired; }
+  bool Exclusive() const override { return (coop_ & kCoopExclusive) != 0; }
   uint64_t Dropped() const { return dropped_; }
   size_t Queued() const { return queue_.size(); }
 
