@@ -44,7 +44,7 @@ PcmSound PcmSound::MixedToMono() const {
   return mono;
 }
 
-PcmSound DecodeWav(const uint8_t* data, size_t size) {
+WavView ParseWav(const uint8_t* data, size_t size) {
   if (size < 12) Bad("file too short for a RIFF header");
   if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
     Bad("not a RIFF WAVE file");
@@ -82,25 +82,31 @@ PcmSound DecodeWav(const uint8_t* data, size_t size) {
       if (chunkSize % frameBytes != 0) Bad("data ends inside a sample frame");
       if (chunkSize == 0) Bad("no sound data");
 
-      PcmSound pcm;
-      pcm.channels = channels;
-      pcm.sampleRate = int(rate);
-      const size_t count = chunkSize / (bits / 8);
-      pcm.samples.resize(count);
-      const uint8_t* s = data + body;
-      if (bits == 16) {
-        for (size_t i = 0; i < count; ++i) pcm.samples[i] = int16_t(U16(s + 2 * i));
-      } else {
-        for (size_t i = 0; i < count; ++i) pcm.samples[i] = int16_t((int(s[i]) - 128) << 8);
-      }
-      return pcm;
+      return WavView{channels, int(rate), bits, data + body, chunkSize};
     }
     pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to even sizes
   }
   Bad(haveFormat ? "no data chunk" : "no format chunk");
 }
 
-PcmSound LoadWavFile(const std::string& path) {
+PcmSound DecodeWav(const uint8_t* data, size_t size) { return DecodeWav(ParseWav(data, size)); }
+
+PcmSound DecodeWav(const WavView& view) {
+  PcmSound pcm;
+  pcm.channels = view.channels;
+  pcm.sampleRate = view.sampleRate;
+  const size_t count = view.bytes / size_t(view.bits / 8);
+  pcm.samples.resize(count);
+  const uint8_t* s = view.data;
+  if (view.bits == 16) {
+    for (size_t i = 0; i < count; ++i) pcm.samples[i] = int16_t(U16(s + 2 * i));
+  } else {
+    for (size_t i = 0; i < count; ++i) pcm.samples[i] = int16_t((int(s[i]) - 128) << 8);
+  }
+  return pcm;
+}
+
+WavFile ReadWavFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0)
     throw Error(kErrFileNotFound, "WaveFile", "File not found: " + path);
@@ -114,7 +120,13 @@ PcmSound LoadWavFile(const std::string& path) {
   std::unique_ptr<uint8_t[]> bytes(new uint8_t[size == 0 ? 1 : size]);
   in.read(reinterpret_cast<char*>(bytes.get()), std::streamsize(size));
   if (in.bad()) throw Error(kErrFileNotFound, "WaveFile", "Cannot read file: " + path);
-  return DecodeWav(bytes.get(), size_t(in.gcount()));  // gcount: a file that shrank since stat
+  const WavView view = ParseWav(bytes.get(), size_t(in.gcount()));  // gcount: a file that shrank since stat
+  return WavFile{std::move(bytes), view};
+}
+
+PcmSound LoadWavFile(const std::string& path) {
+  const WavFile file = ReadWavFile(path);
+  return DecodeWav(file.view);
 }
 
 std::vector<uint8_t> EncodeWav(const PcmSound& sound) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,27 @@ struct PcmSound {
   PcmSound MixedToMono() const;
 };
 
+// The checked format of a WAV file and where its samples lie in the bytes.
+struct WavView {
+  int channels = 0;
+  int sampleRate = 0;
+  int bits = 0;  // 8 or 16
+  const uint8_t* data = nullptr;  // the data chunk's samples, as in the file
+  size_t bytes = 0;
+};
+// Checks the file's structure (every rule DecodeWav applies) without copying.
+WavView ParseWav(const uint8_t* data, size_t size);
 PcmSound DecodeWav(const uint8_t* data, size_t size);
-// Reads and decodes a file; a missing or unreadable file is kErrFileNotFound.
+PcmSound DecodeWav(const WavView& view);  // the samples of a checked view, as 16-bit
+
+// A whole file in memory with its checked view; the view points into bytes.
+struct WavFile {
+  std::unique_ptr<uint8_t[]> bytes;
+  WavView view;
+};
+// Reads and checks a file; a missing or unreadable file is kErrFileNotFound.
+WavFile ReadWavFile(const std::string& path);
+// Reads and decodes a file, with the same errors.
 PcmSound LoadWavFile(const std::string& path);
 
 // Writes 16-bit PCM; for tests and the sound pack generator.

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "openal_test_support.h"
 #include "platform/error.h"
+#include "platform/wav_file.h"
 
 namespace openal_test {
 namespace {
@@ -114,6 +116,36 @@ TEST(SoundFiles, StereoAndMonoUsesOfOneFileAreKeptApart) {
   EXPECT_GT(placed.right, 4.0 * placed.left);
   EXPECT_GT(kept.left, 0.3);
   EXPECT_LT(kept.right, 0.001);
+}
+
+// The file's own 16-bit samples reach OpenAL as they are; 8-bit ones are
+// widened first. Both must sound alike.
+TEST(SoundFiles, EightAndSixteenBitFilesOfOneToneSoundAlike) {
+  Scene scene(false);
+  const std::string wide = WriteTone("wide.wav", 1000, 1.0);
+  const platform::PcmSound pcm = platform::LoadWavFile(wide);
+  std::vector<uint8_t> narrow = platform::EncodeWav(pcm);  // a 16-bit file, rewritten as 8-bit
+  const size_t header = narrow.size() - pcm.samples.size() * 2;
+  narrow.resize(header + pcm.samples.size());
+  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) narrow[at + i] = uint8_t(v >> (8 * i)); };
+  put32(4, uint32_t(narrow.size() - 8));
+  put32(28, uint32_t(pcm.sampleRate));  // bytes per second: one byte a frame
+  narrow[32] = 1;                       // block alignment
+  narrow[34] = 8;                       // bits per sample
+  put32(header - 4, uint32_t(pcm.samples.size()));
+  for (size_t i = 0; i < pcm.samples.size(); ++i) narrow[header + i] = uint8_t((pcm.samples[i] >> 8) + 128);
+  const std::string narrowPath = wide.substr(0, wide.size() - 4) + "-8bit.wav";
+  std::ofstream(narrowPath, std::ios::binary).write(reinterpret_cast<const char*>(narrow.data()), std::streamsize(narrow.size()));
+
+  auto a = scene.device->CreateSoundBufferFromFile(wide, Desc2D());
+  a->Play(platform::kPlayLooping);
+  const Levels sixteen = Listen(*scene.device);
+  a->Stop();
+  auto b = scene.device->CreateSoundBufferFromFile(narrowPath, Desc2D());
+  b->Play(platform::kPlayLooping);
+  const Levels eight = Listen(*scene.device);
+  EXPECT_GT(sixteen.Total(), 0.1);
+  EXPECT_NEAR(eight.Total(), sixteen.Total(), 0.03 * sixteen.Total());
 }
 
 }  // namespace

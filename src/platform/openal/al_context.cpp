@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "platform/error.h"
@@ -77,22 +78,36 @@ ALuint AlContext::SoundOf(const std::string& path, bool mono, int* channels) {
     *channels = found->second.channels;
     return found->second.buffer;
   }
-  PcmSound pcm = LoadWavFile(path);  // its errors reach the game as they are
-  if (mono && pcm.channels == 2) pcm = pcm.MixedToMono();  // a mono sound is not copied
+  const WavFile file = ReadWavFile(path);  // its errors reach the game as they are
+  // 16-bit samples in the file's own (little-endian) order go to OpenAL as
+  // they lie in the file: the pack is tens of megabytes, and a second copy
+  // of it is most of the start-up's time. Others are converted first.
+  PcmSound pcm;
+  const void* samples = file.view.data;
+  size_t bytes = file.view.bytes;
+  int channelCount = file.view.channels;
+  const bool asInFile = file.view.bits == 16 && std::endian::native == std::endian::little &&
+                        !(mono && channelCount == 2);
+  if (!asInFile) {
+    pcm = DecodeWav(file.view);
+    if (mono && pcm.channels == 2) pcm = pcm.MixedToMono();
+    samples = pcm.samples.data();
+    bytes = pcm.samples.size() * sizeof(int16_t);
+    channelCount = pcm.channels;
+  }
 
   MakeCurrent();
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   CheckAlError("Making room for a sound");
-  alBufferData(buffer, FormatFor(pcm.channels), pcm.samples.data(),
-               ALsizei(pcm.samples.size() * sizeof(int16_t)), pcm.sampleRate);
+  alBufferData(buffer, FormatFor(channelCount), samples, ALsizei(bytes), file.view.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
     throw Error(kErrOutOfMemory, "OpenAL", "Not enough memory for the sound of " + path);
   }
-  cache_.emplace(key, CachedSound{buffer, pcm.channels});
-  *channels = pcm.channels;
+  cache_.emplace(key, CachedSound{buffer, channelCount});
+  *channels = channelCount;
   return buffer;
 }
 
