@@ -38,20 +38,20 @@ void SpeakNextPhrase() {
   nextPhrase = -1;
 }
 
-}  // namespace
-
-bool LearnFilesPresent(const std::vector<std::string>& files) {
-  std::error_code ec;
-  for (const auto& file : files)
-    if (!std::filesystem::is_regular_file(SoundFilePath(file), ec)) return false;
-  return true;
-}
-
-std::string MissingLearnFilesNote() {
+size_t MissingCount(const std::vector<std::string>& files) {
   std::error_code ec;
   size_t missing = 0;
-  for (const auto& file : OptionalSoundFiles())
+  for (const auto& file : files)
     if (!std::filesystem::is_regular_file(SoundFilePath(file), ec)) ++missing;
+  return missing;
+}
+
+}  // namespace
+
+bool LearnFilesPresent(const std::vector<std::string>& files) { return MissingCount(files) == 0; }
+
+std::string MissingLearnFilesNote() {
+  const size_t missing = MissingCount(OptionalSoundFiles());
   if (missing == 0) return "";
   return "quillmarsh: " + std::to_string(missing) + " of the " + std::to_string(OptionalSoundFiles().size()) +
          " optional recordings of the sound tour and the spoken help are missing from " + PackFolder() + "/" +

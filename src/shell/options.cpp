@@ -74,9 +74,9 @@ Setter Volume(int Options::*field) {
   };
 }
 
-const OptionSpec* Find(const std::string& name) {
-  for (const OptionSpec& spec : OptionTable())
-    if (name == spec.name) return &spec;
+const OptionEntry* Find(const std::string& name) {
+  for (const OptionEntry& option : OptionTable())
+    if (name == option.name) return &option;
   return nullptr;
 }
 
@@ -84,17 +84,17 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Names(bool settingsFile) {
   std::string names;
-  for (const OptionSpec& spec : OptionTable()) {
-    if (settingsFile && !spec.inSettingsFile) continue;
+  for (const OptionEntry& option : OptionTable()) {
+    if (settingsFile && !option.inSettingsFile) continue;
     if (!names.empty()) names += ", ";
-    names += settingsFile ? spec.name : std::string("--") + spec.name;
+    names += settingsFile ? option.name : std::string("--") + option.name;
   }
   return names;
 }
 
-void Apply(Options& options, const OptionSpec& spec, const std::string& text,
+void Apply(Options& options, const OptionEntry& option, const std::string& text,
            const std::string& base, const std::string& where) {
-  const std::string wanted = spec.set(options, text, base);
+  const std::string wanted = option.set(options, text, base);
   if (!wanted.empty())
     throw OptionError{"quillmarsh: " + where + " wants " + wanted + ", not " + Quoted(text)};
 }
@@ -124,22 +124,22 @@ void ReadSettingsFile(Options& options, const std::string& path) {
                         " is not \"setting = value\""};
     const std::string name = Trim(content.substr(0, equals));
     const std::string value = Trim(content.substr(equals + 1));
-    const OptionSpec* spec = Find(name);
-    if (!spec || !spec->inSettingsFile)
+    const OptionEntry* option = Find(name);
+    if (!option || !option->inSettingsFile)
       throw OptionError{"quillmarsh: " + where + ": unknown setting " + Quoted(name) +
                         "; the settings are " + Names(true)};
-    if (!spec->value) {
+    if (!option->value) {
       if (value != "yes")
         throw OptionError{"quillmarsh: " + where + ": " + name + " wants yes, not " + Quoted(value)};
     }
-    Apply(options, *spec, value, base, where + ": " + name);
+    Apply(options, *option, value, base, where + ": " + name);
   }
 }
 
 }  // namespace
 
-const std::vector<OptionSpec>& OptionTable() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& OptionTable() {
+  static const std::vector<OptionEntry> table = {
       {"hrtf", "on|off", "3D sound for headphones (on, the default) or plain stereo for speakers (off)",
        true, OnOff(&Options::hrtf)},
       {"device", "NAME", "play through this output device (see --list-devices)", true,
@@ -179,7 +179,7 @@ std::string SettingsFilePath() {
 
 Options ReadOptions(int argc, const char* const* argv, const std::string& settingsPath) {
   struct Given {
-    const OptionSpec* spec;
+    const OptionEntry* option;
     std::string value;
   };
   std::vector<Given> given;
@@ -196,25 +196,25 @@ Options ReadOptions(int argc, const char* const* argv, const std::string& settin
         inlineValue = true;
       }
     }
-    const OptionSpec* spec = arg.rfind("--", 0) == 0 ? Find(name) : nullptr;
-    if (!spec)
+    const OptionEntry* option = arg.rfind("--", 0) == 0 ? Find(name) : nullptr;
+    if (!option)
       throw OptionError{"quillmarsh: unknown option " + Quoted(arg) + "; the options are " +
                         Names(false) + " (see --help)"};
-    const std::string where = std::string("--") + spec->name;
-    if (!spec->value) {
+    const std::string where = std::string("--") + option->name;
+    if (!option->value) {
       if (inlineValue) throw OptionError{"quillmarsh: " + where + " takes no value"};
     } else if (!inlineValue) {
       if (i + 1 >= argc)
-        throw OptionError{"quillmarsh: " + where + " wants a value: " + spec->value};
+        throw OptionError{"quillmarsh: " + where + " wants a value: " + option->value};
       value = argv[++i];
     }
     onlyAsking = onlyAsking || name == "help" || name == "version";
-    given.push_back({spec, value});
+    given.push_back({option, value});
   }
   Options options;
   if (!onlyAsking) ReadSettingsFile(options, settingsPath);
   const std::string here = fs::current_path().string();
-  for (const Given& g : given) Apply(options, *g.spec, g.value, here, std::string("--") + g.spec->name);
+  for (const Given& g : given) Apply(options, *g.option, g.value, here, std::string("--") + g.option->name);
   return options;
 }
 
@@ -222,12 +222,12 @@ std::string HelpText() {
   std::ostringstream out;
   out << "Usage: quillmarsh [OPTION]...\n"
          "An audio-only action game: put on headphones.\n\nOptions:\n";
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string left = std::string("  --") + spec.name;
-    if (spec.value) left += std::string(" ") + spec.value;
+  for (const OptionEntry& option : OptionTable()) {
+    std::string left = std::string("  --") + option.name;
+    if (option.value) left += std::string(" ") + option.value;
     if (left.size() < 24) left.resize(24, ' ');
     else left += "\n" + std::string(24, ' ');
-    out << left << spec.help << "\n";
+    out << left << option.help << "\n";
   }
   out << "\nThe same settings may be written, one \"name = value\" a line (# starts a\n"
          "comment), in $XDG_CONFIG_HOME/quillmarsh/quillmarsh.conf (~/.config when\n"

@@ -23,7 +23,7 @@ struct Options {
   bool realTime = false;   // --real-time: with --replay, at the recorded pace, heard
 };
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;      // --name on the command line, "name = value" in the settings file
   const char* value;     // what the value looks like ("on|off", "DIR"); nullptr for a switch
   const char* help;      // one line for --help
@@ -33,7 +33,7 @@ struct OptionSpec {
   std::function<std::string(Options&, const std::string& text, const std::string& base)> set;
 };
 
-const std::vector<OptionSpec>& OptionTable();
+const std::vector<OptionEntry>& OptionTable();
 
 // Raised for an unknown option or setting or a bad value; the message is the
 // one line to print, and the program then exits with status 2.

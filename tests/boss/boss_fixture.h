@@ -59,11 +59,6 @@ class BossTest : public fake::GameTest {
     return to;
   }
 
-  std::vector<uint32_t> PlayTicks(const std::string& file) const {
-    std::vector<uint32_t> ticks;
-    for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
-    return ticks;
-  }
 
   std::string Text(platform::ControlId id) const { return p.Control(id).text; }
 };

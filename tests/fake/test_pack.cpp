@@ -100,4 +100,10 @@ bool GameTest::RunFor(uint32_t untilMs, const std::function<void()>& body) {
   return false;
 }
 
+std::vector<uint32_t> GameTest::PlayTicks(const std::string& file) const {
+  std::vector<uint32_t> ticks;
+  for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
+  return ticks;
+}
+
 }  // namespace fake

@@ -45,6 +45,8 @@ class GameTest : public ::testing::Test {
   // Runs `body` until the virtual clock passes `untilMs`, the program ends or
   // `body` returns. Returns true when the program ended (see p.endStatus).
   bool RunFor(uint32_t untilMs, const std::function<void()>& body);
+  // The ticks at which `file` was started, in order.
+  std::vector<uint32_t> PlayTicks(const std::string& file) const;
 
   TempFolder folder;
   std::unique_ptr<FakePlatform> platformOwner;

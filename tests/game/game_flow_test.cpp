@@ -25,11 +25,6 @@ using namespace frmQuillmarsh;
 class GameFlow : public fake::GameTest {
  protected:
   size_t Plays(const std::string& file) const { return p.CallsOf("play", file).size(); }
-  std::vector<uint32_t> PlayTicks(const std::string& file) const {
-    std::vector<uint32_t> ticks;
-    for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
-    return ticks;
-  }
   // Runs the game's places from a level until `untilMs`.
   void RunLevelsUntil(uint32_t untilMs) {
     RunFor(untilMs, [] { RunDispatcher(Place::Level); });

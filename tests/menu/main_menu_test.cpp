@@ -30,11 +30,6 @@ class MainMenu : public fake::GameTest {
       StartMenu();
     });
   }
-  std::vector<uint32_t> PlayTicks(const std::string& file) const {
-    std::vector<uint32_t> ticks;
-    for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
-    return ticks;
-  }
 };
 
 TEST_F(MainMenu, DownHeldLongMovesOnceAndSpeaksOnce) {

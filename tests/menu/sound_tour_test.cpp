@@ -46,11 +46,6 @@ class SoundTour : public fake::GameTest {
       StartMenu();
     });
   }
-  std::vector<uint32_t> PlayTicks(const std::string& file) const {
-    std::vector<uint32_t> ticks;
-    for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
-    return ticks;
-  }
   // Files played from `from` on, in order.
   std::vector<std::string> PlayedSince(uint32_t from) const {
     std::vector<std::string> files;

@@ -162,8 +162,8 @@ TEST(Options, TheSettingsFileFollowsXdgConfigHome) {
 
 TEST(Options, HelpNamesEveryOptionAndTheSettingsFile) {
   const std::string help = HelpText();
-  for (const OptionSpec& spec : OptionTable())
-    EXPECT_NE(help.find(std::string("--") + spec.name), std::string::npos) << spec.name;
+  for (const OptionEntry& option : OptionTable())
+    EXPECT_NE(help.find(std::string("--") + option.name), std::string::npos) << option.name;
   EXPECT_NE(help.find("$XDG_CONFIG_HOME/quillmarsh/quillmarsh.conf"), std::string::npos);
   EXPECT_EQ(VersionText().rfind("quillmarsh ", 0), 0u);
 }

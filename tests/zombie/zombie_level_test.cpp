@@ -46,11 +46,6 @@ class ZombieLevel : public fake::GameTest {
       while (next < ticks.size() && fp.now >= ticks[next]) look(ticks[next++]);
     };
   }
-  std::vector<uint32_t> PlayTicks(const std::string& file) const {
-    std::vector<uint32_t> ticks;
-    for (const auto& c : p.CallsOf("play", file)) ticks.push_back(c.tick);
-    return ticks;
-  }
   std::function<void(fake::FakePlatform&)> extraYield;
 };
 

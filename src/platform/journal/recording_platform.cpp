@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/error.h"
 
@@ -70,6 +71,19 @@ struct RecorderCore {
     }
   }
 
+  // A call whose entry carries no value: it only says that the call was made.
+  template <typename F>
+  decltype(auto) Run(Op op, uint32_t obj, F&& f) {
+    if constexpr (std::is_void_v<decltype(f())>) {
+      Call(op, obj, f);
+      Add(op, obj);
+    } else {
+      auto result = Call(op, obj, f);
+      Add(op, obj);
+      return result;
+    }
+  }
+
   void ClosePass() {
     if (!open) return;
     encoder.Add(pass);
@@ -125,12 +139,10 @@ class Recording3D : public platform::Sound3DControl {
   Recording3D(Core core, uint32_t id, platform::Sound3DControl& inner)
       : core_(std::move(core)), id_(id), inner_(inner) {}
   void SetPosition(float x, float y, float z) override {
-    core_->Call(Op::Position, id_, [&] { inner_.SetPosition(x, y, z); });
-    core_->Add(Op::Position, id_);
+    core_->Run(Op::Position, id_, [&] { inner_.SetPosition(x, y, z); });
   }
   void SetMinDistance(float d) override {
-    core_->Call(Op::MinDistance, id_, [&] { inner_.SetMinDistance(d); });
-    core_->Add(Op::MinDistance, id_);
+    core_->Run(Op::MinDistance, id_, [&] { inner_.SetMinDistance(d); });
   }
 
  private:
@@ -148,20 +160,16 @@ class RecordingBuffer : public platform::SoundBuffer {
     core_->Add(Op::Release, id_);
   }
   void Play(int32_t flags) override {
-    core_->Call(Op::Play, id_, [&] { inner_->Play(flags); });
-    core_->Add(Op::Play, id_);
+    core_->Run(Op::Play, id_, [&] { inner_->Play(flags); });
   }
   void Stop() override {
-    core_->Call(Op::Stop, id_, [&] { inner_->Stop(); });
-    core_->Add(Op::Stop, id_);
+    core_->Run(Op::Stop, id_, [&] { inner_->Stop(); });
   }
   void SetCurrentPosition(int32_t position) override {
-    core_->Call(Op::Rewind, id_, [&] { inner_->SetCurrentPosition(position); });
-    core_->Add(Op::Rewind, id_);
+    core_->Run(Op::Rewind, id_, [&] { inner_->SetCurrentPosition(position); });
   }
   void SetVolume(int32_t v) override {
-    core_->Call(Op::SetVolume, id_, [&] { inner_->SetVolume(v); });
-    core_->Add(Op::SetVolume, id_);
+    core_->Run(Op::SetVolume, id_, [&] { inner_->SetVolume(v); });
   }
   int32_t GetVolume() override {
     const int32_t v = core_->Call(Op::GetVolume, id_, [&] { return inner_->GetVolume(); });
@@ -194,16 +202,13 @@ class RecordingListener : public platform::Listener {
   RecordingListener(Core core, uint32_t id, platform::Listener& inner)
       : core_(std::move(core)), id_(id), inner_(inner) {}
   void SetPosition(float x, float y, float z) override {
-    core_->Call(Op::ListenerPosition, id_, [&] { inner_.SetPosition(x, y, z); });
-    core_->Add(Op::ListenerPosition, id_);
+    core_->Run(Op::ListenerPosition, id_, [&] { inner_.SetPosition(x, y, z); });
   }
   void SetOrientation(float fx, float fy, float fz, float tx, float ty, float tz) override {
-    core_->Call(Op::ListenerOrientation, id_, [&] { inner_.SetOrientation(fx, fy, fz, tx, ty, tz); });
-    core_->Add(Op::ListenerOrientation, id_);
+    core_->Run(Op::ListenerOrientation, id_, [&] { inner_.SetOrientation(fx, fy, fz, tx, ty, tz); });
   }
   void SetVelocity(float x, float y, float z) override {
-    core_->Call(Op::ListenerVelocity, id_, [&] { inner_.SetVelocity(x, y, z); });
-    core_->Add(Op::ListenerVelocity, id_);
+    core_->Run(Op::ListenerVelocity, id_, [&] { inner_.SetVelocity(x, y, z); });
   }
 
  private:
@@ -236,17 +241,14 @@ class RecordingSoundDevice : public platform::SoundDevice {
   RecordingSoundDevice(Core core, uint32_t id, std::unique_ptr<platform::SoundDevice> inner)
       : core_(std::move(core)), id_(id), inner_(std::move(inner)) {}
   void SetCooperativeLevel(platform::WindowHandle w, int32_t level) override {
-    core_->Call(Op::SoundCoop, id_, [&] { inner_->SetCooperativeLevel(w, level); });
-    core_->Add(Op::SoundCoop, id_);
+    core_->Run(Op::SoundCoop, id_, [&] { inner_->SetCooperativeLevel(w, level); });
   }
   void SetSpeakerConfig(int32_t config) override {
-    core_->Call(Op::Speaker, id_, [&] { inner_->SetSpeakerConfig(config); });
-    core_->Add(Op::Speaker, id_);
+    core_->Run(Op::Speaker, id_, [&] { inner_->SetSpeakerConfig(config); });
   }
   std::unique_ptr<platform::PrimaryBuffer> CreatePrimaryBuffer(
       const platform::BufferDescription& desc) override {
-    auto inner = core_->Call(Op::CreatePrimary, id_, [&] { return inner_->CreatePrimaryBuffer(desc); });
-    core_->Add(Op::CreatePrimary, id_);
+    auto inner = core_->Run(Op::CreatePrimary, id_, [&] { return inner_->CreatePrimaryBuffer(desc); });
     return std::make_unique<RecordingPrimary>(core_, core_->NewObject(), std::move(inner));
   }
   std::unique_ptr<platform::SoundBuffer> CreateSoundBufferFromFile(
@@ -273,24 +275,19 @@ class RecordingInputDevice : public platform::InputDevice {
   RecordingInputDevice(Core core, uint32_t id, std::unique_ptr<platform::InputDevice> inner)
       : core_(std::move(core)), id_(id), inner_(std::move(inner)) {}
   void SetCommonDataFormat(int32_t format) override {
-    core_->Call(Op::SetFormat, id_, [&] { inner_->SetCommonDataFormat(format); });
-    core_->Add(Op::SetFormat, id_);
+    core_->Run(Op::SetFormat, id_, [&] { inner_->SetCommonDataFormat(format); });
   }
   void SetCooperativeLevel(platform::WindowHandle w, int32_t flags) override {
-    core_->Call(Op::InputCoop, id_, [&] { inner_->SetCooperativeLevel(w, flags); });
-    core_->Add(Op::InputCoop, id_);
+    core_->Run(Op::InputCoop, id_, [&] { inner_->SetCooperativeLevel(w, flags); });
   }
   void SetBufferSize(int32_t items) override {
-    core_->Call(Op::BufferSize, id_, [&] { inner_->SetBufferSize(items); });
-    core_->Add(Op::BufferSize, id_);
+    core_->Run(Op::BufferSize, id_, [&] { inner_->SetBufferSize(items); });
   }
   void SetEventNotification(int32_t handle) override {
-    core_->Call(Op::Notify, id_, [&] { inner_->SetEventNotification(handle); });
-    core_->Add(Op::Notify, id_);
+    core_->Run(Op::Notify, id_, [&] { inner_->SetEventNotification(handle); });
   }
   void Acquire() override {
-    core_->Call(Op::Acquire, id_, [&] { inner_->Acquire(); });
-    core_->Add(Op::Acquire, id_);
+    core_->Run(Op::Acquire, id_, [&] { inner_->Acquire(); });
   }
   void GetDeviceStateKeyboard(platform::KeyboardState& state) override {
     core_->Call(Op::Keyboard, id_, [&] { inner_->GetDeviceStateKeyboard(state); });
@@ -402,14 +399,12 @@ RecordingPlatform::~RecordingPlatform() {
 }
 
 std::unique_ptr<platform::SoundDevice> RecordingPlatform::CreateSoundDevice() {
-  auto inner = core_->Call(Op::CreateSoundDevice, 0, [&] { return inner_.CreateSoundDevice(); });
-  core_->Add(Op::CreateSoundDevice, 0);
+  auto inner = core_->Run(Op::CreateSoundDevice, 0, [&] { return inner_.CreateSoundDevice(); });
   return std::make_unique<RecordingSoundDevice>(core_, core_->NewObject(), std::move(inner));
 }
 
 std::unique_ptr<platform::InputService> RecordingPlatform::CreateInputService() {
-  auto inner = core_->Call(Op::CreateInputService, 0, [&] { return inner_.CreateInputService(); });
-  core_->Add(Op::CreateInputService, 0);
+  auto inner = core_->Run(Op::CreateInputService, 0, [&] { return inner_.CreateInputService(); });
   return std::make_unique<RecordingInputService>(core_, core_->NewObject(), std::move(inner));
 }
 
