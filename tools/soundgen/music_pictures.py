@@ -39,12 +39,12 @@ def picture(rate, x):
     power, hop = frames(x)
     freqs = np.fft.rfftfreq(FRAME, 1.0 / rate)
     rows = np.geomspace(sg.LOW_HZ, sg.HIGH_HZ, sg.HEIGHT + 1)
-    spec = np.empty((sg.HEIGHT, WIDTH))
+    spectrum = np.empty((sg.HEIGHT, WIDTH))
     for r in range(sg.HEIGHT):
         band = (freqs >= rows[r]) & (freqs < rows[r + 1])
-        spec[r] = power[:, band].mean(axis=1) if band.any() else \
+        spectrum[r] = power[:, band].mean(axis=1) if band.any() else \
             power[:, np.argmin(np.abs(freqs - np.sqrt(rows[r] * rows[r + 1])))]
-    db = 10 * np.log10(spec + 1e-20)
+    db = 10 * np.log10(spectrum + 1e-20)
     level = np.clip((db - (db.max() - sg.RANGE_DB)) / sg.RANGE_DB, 0, 1)
     top = np.round(level[::-1] * (sg.SHADES - 1)).astype(np.uint8)
     for hz, strength in ((100, 0.0), (1000, 0.0), (2000, 0.6), (4000, 0.0), (8000, 0.0), (12000, 0.6)):
