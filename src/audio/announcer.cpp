@@ -134,7 +134,7 @@ void AnnouncementHi(const std::string& fileName) {
   for (;;) {
     try {
       // A shot during the wait may have replaced the cue: look it up afresh.
-      if (!OneShotSound.Buffer || OneShotSound.Buffer->GetStatus() != platform::kStatusPlaying)
+      if (!OneShotSound.Buffer || StatusOf(*OneShotSound.Buffer) != platform::kStatusPlaying)
         return;
     } catch (const std::exception& failure) {
       FailWithErrorPair("AnnouncementHi", fileName, AsSoundError(failure));

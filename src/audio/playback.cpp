@@ -47,7 +47,7 @@ void StartOneShot(const char* procedure, const std::string& fileName, uint32_t s
   for (;;) {
     int32_t status = 0;
     try {
-      if (OneShotSound.Buffer) status = OneShotSound.Buffer->GetStatus();
+      if (OneShotSound.Buffer) status = StatusOf(*OneShotSound.Buffer);
     } catch (const std::exception& failure) {
       FailOneShot(procedure, fileName, AsSoundError(failure));
     }
@@ -73,7 +73,7 @@ void PlaySoundHi(const std::string& fileName, uint8_t wait) {
 // Before any cue there is nothing playing.
 Flag IsOneShotPlaying() {
   if (!OneShotSound.Buffer) return kFalse;
-  return (OneShotSound.Buffer->GetStatus() & platform::kStatusPlaying) ? kTrue : kFalse;
+  return (StatusOf(*OneShotSound.Buffer) & platform::kStatusPlaying) ? kTrue : kFalse;
 }
 
 void StopSound(Sound2D& sound) {

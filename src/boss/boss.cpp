@@ -22,7 +22,7 @@ constexpr uint8_t kStrikesPerAppearance = 3;
 constexpr int32_t kWaitAfterVanishingLow = 3000, kWaitAfterVanishingHigh = 8000;
 
 bool IsPlaying(Sound3D& sound) {
-  return sound.Buffer && (sound.Buffer->GetStatus() & platform::kStatusPlaying) != 0;
+  return sound.Buffer && (StatusOf(*sound.Buffer) & platform::kStatusPlaying) != 0;
 }
 
 // The boss's calls sound from its spot, placed before they start.
@@ -41,7 +41,7 @@ float AppearanceCoordinate(float player) {
 
 void Wait() {
   if (Boss.Shown == kFalse) {
-    if (Elapsed(TickNow(), Boss.WaitStart) <= Boss.WaitTime) return;
+    if (!Due(Boss.WaitStart, Boss.WaitTime)) return;
     Boss.Shown = kTrue;
     frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Boss appears");
     Boss.X = AppearanceCoordinate(PlayerX);
@@ -92,7 +92,7 @@ void Vanish() {
 }
 
 void Rest() {
-  if (Elapsed(TickNow(), Boss.RestStart) > kRestMs) {
+  if (Due(Boss.RestStart, kRestMs)) {
     Boss.AttackStarted = kFalse;
     Boss.State = kBossAttacking;
   }

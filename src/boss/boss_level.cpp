@@ -13,7 +13,7 @@
 #include "game/level_keys.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
-#include "platform/platform.h"
+#include "platform/wake_plan.h"
 #include "shell/status_window.h"
 #include "shell/transition.h"
 #include "zombie/ambience.h"
@@ -48,7 +48,7 @@ void Pass() {
   LevelActive = kTrue;
   RefreshDeviceCaps();
 
-  if (BossActive == kFalse && Elapsed(TickNow(), BossActiveStart) > kActivationDelayMs)
+  if (BossActive == kFalse && Due(BossActiveStart, kActivationDelayMs))
     BossActive = kTrue;
   if (BossActive == kTrue) UpdateBoss();
 
@@ -91,7 +91,7 @@ void BossLevelLoop() {
 
   Flag running = kTrue;
   while (running == kTrue) {
-    platform::Current().DoEvents();
+    platform::YieldBetweenPasses();
     PollKeyboard();
     if (KeyDown(kKeyEscape)) {
       running = kFalse;

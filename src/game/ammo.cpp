@@ -63,7 +63,7 @@ void CheckAmmoBoxes() {
       // half-width 0.5, halves rounding away to the even neighbour.
       const int16_t d = CellDistance(PlayerX, PlayerY, box.X, box.Y);
       if (d < 1) PickUp(i);
-    } else if (Elapsed(TickNow(), box.TakenAt) > kBoxReturnMs) {
+    } else if (Due(box.TakenAt, kBoxReturnMs)) {
       Return(box);
     }
   }

@@ -54,7 +54,7 @@ void LoadFootsteps(const std::string& prefix) {
 // The footstep is judged by the cell the player stands on before the step;
 // pushing on against the wall stays silent.
 void Footstep(Flag bumped) {
-  if (Elapsed(TickNow(), FootstepLastTick) <= kFootstepPaceMs) return;
+  if (!Due(FootstepLastTick, kFootstepPaceMs)) return;
   FootstepIndex = uint8_t(FootstepIndex < 3 ? FootstepIndex + 1 : 0);
 
   // Recordings are swapped only when the surface underfoot changes.
@@ -74,7 +74,7 @@ void Footstep(Flag bumped) {
 
 // One paced step along the facing (direction +1) or against it (-1).
 void Walk(float direction, Flag& bumped) {
-  if (Elapsed(TickNow(), PlayerLastStepTick) <= kStepPaceMs) return;
+  if (!Due(PlayerLastStepTick, kStepPaceMs)) return;
   Footstep(bumped);
 
   const float targetX = PlayerX + direction * kStepCells * FacingVector.x;
@@ -114,7 +114,7 @@ void StandStill() {
 }
 
 void UpdateListenerVelocity() {
-  if (listenerWalking && Elapsed(TickNow(), PlayerLastStepTick) > kStepPaceMs) StandStill();
+  if (listenerWalking && Due(PlayerLastStepTick, kStepPaceMs)) StandStill();
 }
 
 void PlacePlayerAnew() {

@@ -16,6 +16,7 @@
 #include "menu/menu_music.h"
 #include "menu/sound_tour.h"
 #include "platform/platform.h"
+#include "platform/wake_plan.h"
 #include "shell/game_state.h"
 #include "zombie/ambience.h"
 
@@ -33,8 +34,7 @@ constexpr float kFullTurn = 360.0f;
 // since the last one. 360 is followed by 0 (the same direction), so once a
 // turn the music holds its place for a step.
 void StepMenuMusic() {
-  const uint32_t now = TickNow();
-  if (Elapsed(now, MenuMusicStepTime) <= kMusicStepMs) return;
+  if (!Due(MenuMusicStepTime, kMusicStepMs)) return;
   if (MenuMusicAngle < kFullTurn)
     MenuMusicAngle += kMusicStepDegrees;
   else
@@ -81,7 +81,7 @@ void MainMenuLoop() {
   Flag running = kTrue;
   while (running == kTrue) {
     PollKeyboard();
-    platform::Current().DoEvents();
+    platform::YieldBetweenPasses();
     RefreshDeviceCaps();
     StepMenuMusic();
     UpdateAmbience();

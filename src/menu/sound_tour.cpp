@@ -43,7 +43,7 @@ bool NewTourKey() {
 }
 
 bool IsPlaying(platform::SoundBuffer* buffer) {
-  return buffer && (buffer->GetStatus() & platform::kStatusPlaying) != 0;
+  return buffer && (StatusOf(*buffer) & platform::kStatusPlaying) != 0;
 }
 
 void Pass() {

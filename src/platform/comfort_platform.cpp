@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/wake_plan.h"
 
 namespace platform {
 
@@ -267,6 +268,8 @@ bool ComfortPlatform::ReadKeys() {
 }
 
 void ComfortPlatform::DoEvents() {
+  // A held arrow turns a little on every yield: no long sleeps meanwhile.
+  if (turning_) TakeSleepAllowance();
   inner_.DoEvents();
   ReadKeys();
   if (Pressed(kKeyP)) Pause();

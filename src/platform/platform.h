@@ -31,7 +31,8 @@ class Platform {
   virtual Window& CreateMainWindow(const WindowLayout& layout) = 0;
 
   // The yield: processes pending window and input events (running event
-  // receivers). May wait for about a millisecond when nothing is pending.
+  // receivers). May wait a few milliseconds when nothing is pending, or as
+  // long as the loop's wake plan allows (platform/wake_plan.h).
   // Ends the program when the window has been closed or the process was
   // asked to stop.
   virtual void DoEvents() = 0;

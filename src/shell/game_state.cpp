@@ -1,9 +1,27 @@
 // Definitions of the shared game state (see game_state.h).
 #include "shell/game_state.h"
 
-#include "platform/platform.h"
+#include <algorithm>
 
-uint32_t TickNow() { return platform::Current().TickCount(); }
+#include "platform/platform.h"
+#include "platform/wake_plan.h"
+
+uint32_t TickNow() {
+  platform::LookAgainSoon();
+  return platform::Current().TickCount();
+}
+
+bool Due(int32_t stored, int32_t interval) {
+  const int32_t elapsed = Elapsed(platform::Current().TickCount(), stored);
+  if (elapsed > interval) {
+    platform::LookAgainSoon();
+    return true;
+  }
+  // Saturating: a stamp far in the future just means "not for a while".
+  const int64_t left = int64_t(interval) - elapsed + 1;
+  platform::NoteDueIn(int32_t(std::min<int64_t>(left, platform::kLongestPlannedSleepMs)));
+  return false;
+}
 
 Flag LevelActive = kFalse;
 int16_t LevelNumber = 0;

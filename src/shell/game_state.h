@@ -20,8 +20,13 @@ inline int32_t Elapsed(uint32_t now, int32_t stored) {
   return static_cast<int32_t>(now - static_cast<uint32_t>(stored));
 }
 inline int32_t AsTick(uint32_t now) { return static_cast<int32_t>(now); }
-// The platform's tick count now.
+// The platform's tick count now, for starting a timer: the next yield then
+// keeps its short rhythm, so the new timer is looked at by the next pass.
 uint32_t TickNow();
+// A loop's timer test on the platform's tick: Elapsed(now, stored) > interval.
+// One not yet due tells the next yield how long it may sleep; one that is
+// due keeps that yield short (platform/wake_plan.h).
+bool Due(int32_t stored, int32_t interval);
 
 // ---- game and level ----
 extern Flag LevelActive;      // a level loop is running (mouse turns and fires)

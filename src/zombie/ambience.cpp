@@ -8,7 +8,6 @@
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "game/helpers.h"
-#include "platform/platform.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -38,15 +37,14 @@ void UpdateAmbience() {
   const int16_t dx = RandomInRange(-kMaxOffset, kMaxOffset);
   const int16_t dy = RandomInRange(-kMaxOffset, kMaxOffset);
 
-  platform::Platform& host = platform::Current();
-  if (Elapsed(host.TickCount(), AmbientLastTick) <= AmbientInterval) return;
+  if (!Due(AmbientLastTick, AmbientInterval)) return;
 
   const int32_t x = ThunderCell(PlayerX, dx);
   const int32_t y = ThunderCell(PlayerY, dy);
   Sound3D& thunder = ThunderSounds[RandomInRange(0, 2)];
   PlaceAt(thunder, float(x), float(y));
   PlayOnce(thunder);
-  AmbientLastTick = AsTick(host.TickCount());
+  AmbientLastTick = AsTick(TickNow());
   AmbientInterval = RandomInRange(kMinGapMs, kMaxGapMs);
 }
 

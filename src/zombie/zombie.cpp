@@ -50,7 +50,7 @@ void Approach() {
   if (ZombieWalkSound.Control3D) ZombieWalkSound.Control3D->SetMinDistance(kWalkMinDistance);
   PlayLooped(ZombieWalkSound);
 
-  if (Elapsed(TickNow(), Zombie.LastGrowlAt) > Zombie.GrowlInterval) {
+  if (Due(Zombie.LastGrowlAt, Zombie.GrowlInterval)) {
     // One redraw keeps most growls from repeating the last one.
     int16_t r = RandomInRange(0, 3);
     if (r == Zombie.LastGrowl) r = RandomInRange(0, 3);
@@ -64,7 +64,7 @@ void Approach() {
 
 void Attack() {
   StopSound(ZombieWalkSound);
-  if (Elapsed(TickNow(), Zombie.LastAttackAt) <= Zombie.AttackInterval) return;
+  if (!Due(Zombie.LastAttackAt, Zombie.AttackInterval)) return;
 
   const int16_t k = RandomInRange(1, 10);
   Sound3D* cry;
@@ -107,7 +107,7 @@ void SpawnZombie() {
 
 void UpdateZombie() {
   if (Zombie.State == kZombieKilled) return;
-  if (Elapsed(TickNow(), Zombie.LastStepAt) <= Zombie.StepInterval) return;
+  if (!Due(Zombie.LastStepAt, Zombie.StepInterval)) return;
 
   const int16_t d = CellDistance(Zombie.X, Zombie.Y, PlayerX, PlayerY);
   if (d > kAttackReach) {

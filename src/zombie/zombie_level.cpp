@@ -16,6 +16,7 @@
 #include "game/movement.h"
 #include "input/input_devices.h"
 #include "platform/platform.h"
+#include "platform/wake_plan.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
 #include "shell/transition.h"
@@ -56,7 +57,7 @@ int32_t HorseCell(float player, int16_t offset) {
 
 // One pass of the level; false once Escape is seen.
 bool LevelPass() {
-  platform::Current().DoEvents();
+  platform::YieldBetweenPasses();
   PollKeyboard();
   if (KeyDown(kKeyEscape)) return false;
   LevelActive = kTrue;
@@ -126,7 +127,7 @@ void UpdateMusicTrack() {
 
 void HorseCue() {
   if (HorseCueDone == kTrue) return;
-  if (Elapsed(TickNow(), HorseCueFrom) <= kHorseAfterMs) return;
+  if (!Due(HorseCueFrom, kHorseAfterMs)) return;
   const int16_t dx = RandomInRange(-1, 1);
   const int16_t dy = RandomInRange(-1, 1);
   const int32_t x = HorseCell(PlayerX, dx);
@@ -138,7 +139,7 @@ void HorseCue() {
 
 void VoicesCue() {
   if (VoicesCueDone == kTrue) return;
-  if (Elapsed(TickNow(), VoicesCueFrom) <= kVoicesAfterMs) return;
+  if (!Due(VoicesCueFrom, kVoicesAfterMs)) return;
   PlayOnce(VoicesSound);
   VoicesCueDone = kTrue;
   ZombiesActive = kTrue;

@@ -94,7 +94,11 @@ class OpenALSoundBuffer : public SoundBuffer {
   }
 
   void SetVolume(int32_t hundredthsDb) override {
-    volume_ = std::clamp(hundredthsDb, kQuietestVolume, kFullVolume);
+    const int32_t volume = std::clamp(hundredthsDb, kQuietestVolume, kFullVolume);
+    // The levels set the same volumes on every pass; an unchanged gain is not
+    // sent again, since each change makes the mixer work the source out anew.
+    if (volume == volume_) return;
+    volume_ = volume;
     if (context_->closed()) return;
     context_->MakeCurrent();
     alSourcef(source_, AL_GAIN, GainFromHundredthsDb(volume_));

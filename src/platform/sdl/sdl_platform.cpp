@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_queue.h"
+#include "platform/wake_plan.h"
 
 namespace platform::sdl {
 namespace {
@@ -104,12 +105,13 @@ class SdlPlatform : public Platform {
 
   void DoEvents() override {
     if (stopRequested) EndProgram(0);
+    const int32_t allowanceMs = TakeSleepAllowance();
     const bool any = HandleQueued();
     // Pumping SDL reads the X socket even when it has nothing; pump only when
     // the display has something for us (waiting for it until the next wake
     // when nothing else is pending, rather than spin a core), and now and then
     // regardless.
-    if (WaitForInput(!any) || PumpOverdue()) {
+    if (WaitForInput(!any, allowanceMs) || PumpOverdue()) {
       SDL_PumpEvents();
       lastPump_ = SDL_GetTicks();
     }
@@ -141,11 +143,17 @@ class SdlPlatform : public Platform {
   // The yield's rhythm. Without input it returns on a grid of kWakeEvery
   // (a pass that took long starts the grid anew), so the loops' tick
   // comparisons run at most that long after a timer's moment, and the thread
-  // wakes a few hundred times a second instead of a thousand. Input through
-  // X, or an event another thread puts into SDL's queue, ends the wait at
-  // once. True when X has events for SDL.
-  bool WaitForInput(bool wait) {
+  // wakes a few hundred times a second instead of a thousand. A loop that
+  // planned its wait (platform/wake_plan.h) is let sleep until its next timer
+  // instead, unless the window has a drawing to finish. Input through X, or
+  // an event another thread puts into SDL's queue, ends the wait at once.
+  // True when X has events for SDL.
+  bool WaitForInput(bool wait, int32_t allowanceMs) {
     const Clock::time_point now = Clock::now();
+    if (allowanceMs >= 0 && !(window_ && window_->HasDrawingDue()))
+      nextWake_ = now + std::chrono::milliseconds(allowanceMs);
+    else if (nextWake_ > now + kWakeEvery)
+      nextWake_ = now + kWakeEvery;  // a planned sleep that input cut short
     const Clock::duration left = wait && now < nextWake_ ? nextWake_ - now : Clock::duration::zero();
     const bool input = DisplayHasInput(left);
     const Clock::time_point after = Clock::now();

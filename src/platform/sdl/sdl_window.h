@@ -47,6 +47,9 @@ class SdlWindow : public Window {
   void Exposed() { exposed_ = true; }
   // From the yield: draws when something is due (see the file comment).
   void Refresh(uint32_t nowMs);
+  // Something changed or was uncovered and is not drawn yet: the yield keeps
+  // its short rhythm until it is.
+  bool HasDrawingDue() const { return shown_ && renderer_ && (!changed_.empty() || exposed_); }
 
   SDL_Window* Sdl() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
