@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/error.h"
+#include "platform/wake_plan.h"
 #include "platform/wav_file.h"
 
 namespace fake {
@@ -243,7 +245,8 @@ void FakeWindow::SetText(platform::ControlId id, std::string_view text) {
 
 // ---------------- FakePlatform ----------------
 
-FakePlatform::FakePlatform(std::string packFolder) : folder(std::move(packFolder)) {}
+FakePlatform::FakePlatform(std::string packFolder)
+    : sleepsByPlan(std::getenv("QUILLMARSH_FAKE_SLEEPS_BY_PLAN") != nullptr), folder(std::move(packFolder)) {}
 FakePlatform::~FakePlatform() { *alive = false; }
 
 std::unique_ptr<platform::SoundDevice> FakePlatform::CreateSoundDevice() {
@@ -269,13 +272,24 @@ platform::Window& FakePlatform::CreateMainWindow(const platform::WindowLayout& l
 
 void FakePlatform::DoEvents() {
   ++yields;
-  now += msPerYield;
+  lastAllowance = platform::TakeSleepAllowance();
+  if (lastAllowance >= 0) ++plannedYields;
+  uint32_t step = msPerYield;
+  // A test that watches every yield (onYield) is given every one.
+  if (sleepsByPlan && !onYield && lastAllowance > int32_t(msPerYield)) {
+    const int32_t allowance = lastAllowance;
+    uint32_t until = now + uint32_t(allowance);
+    if (!script_.empty()) until = std::min(until, std::max(script_.begin()->first, now + msPerYield));
+    step = until - now;
+  }
+  now += step;
   if (deadline && now > *deadline) throw TimeUp{};
 
   bool mouseArrived = false;
   while (!script_.empty() && script_.begin()->first <= now) {
     Scripted s = script_.begin()->second;
     script_.erase(script_.begin());
+    platform::LookAgainSoon();  // as a real yield that brought input
     switch (s.kind) {
       case Scripted::KeyDown:
         keysDown.insert(s.code);

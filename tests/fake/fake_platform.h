@@ -125,6 +125,13 @@ class FakePlatform : public platform::Platform {
   // ---- the virtual clock ----
   uint32_t now = 1000;          // starts away from 0 so "tick 0" timers are visible
   uint32_t msPerYield = 1;      // how far each yield moves the clock
+  // A yield handed a wake plan moves the clock as far as the plan lets a
+  // real yield sleep (stopping at the next scripted input), never less than
+  // msPerYield, unless onYield is set. Off unless QUILLMARSH_FAKE_SLEEPS_BY_PLAN
+  // is set, so the gameplay suites run once on each rhythm.
+  bool sleepsByPlan = false;
+  int32_t lastAllowance = -1;  // the last yield's sleep allowance, -1 for none
+  uint64_t plannedYields = 0;  // yields handed an allowance
   std::optional<uint32_t> deadline;  // DoEvents throws TimeUp once now passes it
   uint64_t yields = 0;
   std::function<void(FakePlatform&)> onYield;  // runs at every yield, after the clock moves

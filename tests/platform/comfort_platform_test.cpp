@@ -94,6 +94,23 @@ TEST_F(Comforts, HoldingAnArrowTurnsAtItsRateThroughTheMouseHandler) {
   EXPECT_LT(Apart(Compass(p.listenerFront[0], p.listenerFront[1]), fromRaw), 1.0);
 }
 
+// The loops' plans would let a quiet level sleep 100 ms at a time; a held
+// arrow must still turn in small steps.
+TEST_F(Comforts, AHeldArrowKeepsTheYieldsShortWhenTheLoopsPlanLongSleeps) {
+  p.sleepsByPlan = true;
+  p.KeyDownAt(kInLevel, kKeyRight);
+  p.KeyUpAt(kInLevel + 1000, kKeyRight);
+  PlayGame(kInLevel + 1500);
+  std::vector<uint32_t> turns;
+  for (const auto& c : p.CallsOf("listener.orientation"))
+    if (c.tick > kInLevel + 50 && c.tick < kInLevel + 950) turns.push_back(c.tick);
+  ASSERT_GT(turns.size(), 20u);
+  uint32_t widest = 0;
+  for (size_t i = 1; i < turns.size(); ++i) widest = std::max(widest, turns[i] - turns[i - 1]);
+  EXPECT_LE(widest, 10u) << "the turn came in lumps";
+  EXPECT_GT(p.plannedYields, 0u) << "the level made no plans at all";
+}
+
 TEST_F(Comforts, ArrowsAndSpaceDoNothingInTheMenu) {
   p.KeyDownAt(500, kKeyRight);
   p.KeyUpAt(1500, kKeyRight);

@@ -16,7 +16,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/wake_plan.h"
 #include "platform/sdl/sdl_window.h"
 #include "sdl_test_support.h"
 #include "xvfb_session.h"
@@ -265,7 +267,7 @@ struct SecondConnection {
 // Sends 60 events at random moments from another thread while this one
 // yields; returns, for each, the time from sending to the end of the next
 // yield, median first.
-std::vector<double> WakeDelays(platform::Platform& platform, const std::function<void()>& send) {
+std::vector<double> WakeDelays(const std::function<void()>& yield, const std::function<void()>& send) {
   std::atomic<bool> done{false};
   std::vector<Clock::time_point> sent;
   std::thread sender([&] {
@@ -281,7 +283,7 @@ std::vector<double> WakeDelays(platform::Platform& platform, const std::function
   });
   std::vector<Clock::time_point> returns;
   while (!done) {
-    platform.DoEvents();
+    yield();
     returns.push_back(Clock::now());
   }
   sender.join();
@@ -304,12 +306,12 @@ TEST_F(OnX, InputThroughTheXServerOrFromAnotherThreadEndsTheWaitAtOnce) {
   ping.xclient.window = std::stoul(windowId);
   ping.xclient.message_type = x2.atom(x2.display, "QUILLMARSH_TEST_PING", False);
   ping.xclient.format = 32;
-  const std::vector<double> viaX = WakeDelays(*platform, [&] {
+  const std::vector<double> viaX = WakeDelays(pump, [&] {
     XEvent copy = ping;
     x2.send(x2.display, ping.xclient.window, False, NoEventMask, &copy);
     x2.flush(x2.display);
   });
-  const std::vector<double> pushed = WakeDelays(*platform, [] {
+  const std::vector<double> pushed = WakeDelays(pump, [] {
     SDL_Event e = {};
     e.type = SDL_USEREVENT;
     SDL_PushEvent(&e);
@@ -320,6 +322,50 @@ TEST_F(OnX, InputThroughTheXServerOrFromAnotherThreadEndsTheWaitAtOnce) {
               viaX[30], pushed[30]);
   EXPECT_LT(viaX[30], 1.0);
   EXPECT_LT(pushed[30], 1.0);
+}
+
+// A loop's pass that knows its next timer lets the yield sleep until then
+// (at most 100 ms), and input still ends that sleep at once.
+TEST_F(OnX, APlannedYieldSleepsUntilTheNextTimerAndInputStillEndsItAtOnce) {
+  platform::Install(platform.get());
+  auto plannedGapMs = [](int32_t dueInMs) {
+    platform::NoteDueIn(dueInMs);
+    const Clock::time_point before = Clock::now();
+    platform::YieldBetweenPasses();
+    return std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+  };
+  platform::YieldBetweenPasses();  // opens the first pass's plan
+  plannedGapMs(30);  // the set-up's input keeps the first planned yield short
+  std::vector<double> gaps30, gapsCapped;
+  for (int i = 0; i < 8; ++i) gaps30.push_back(plannedGapMs(30));
+  for (int i = 0; i < 3; ++i) gapsCapped.push_back(plannedGapMs(5000));
+  std::sort(gaps30.begin(), gaps30.end());
+  std::sort(gapsCapped.begin(), gapsCapped.end());
+  std::printf("planned yields: due in 30 ms -> median %.1f ms, due in 5 s -> median %.1f ms\n", gaps30[4],
+              gapsCapped[1]);
+  // A stray X event (the focus, say) may cut a sleep short, and keeps the
+  // next one short too; never more than a couple here.
+  EXPECT_GE(gaps30[2], 29.5) << "woke before the timer";
+  EXPECT_LT(gaps30[4], 40.0);
+  EXPECT_GE(gapsCapped[1], 99.5);
+  EXPECT_LT(gapsCapped[1], 110.0) << "slept past the longest planned sleep";
+
+  SecondConnection x2;
+  ASSERT_NE(x2.display, nullptr);
+  XEvent ping = {};
+  ping.xclient.type = ClientMessage;
+  ping.xclient.window = std::stoul(windowId);
+  ping.xclient.message_type = x2.atom(x2.display, "QUILLMARSH_TEST_PING", False);
+  ping.xclient.format = 32;
+  const std::vector<double> viaX = WakeDelays([&] { plannedGapMs(5000); }, [&] {
+    XEvent copy = ping;
+    x2.send(x2.display, ping.xclient.window, False, NoEventMask, &copy);
+    x2.flush(x2.display);
+  });
+  ASSERT_EQ(viaX.size(), 60u);
+  std::printf("input during planned sleeps of 100 ms: median %.2f ms to the yield's end\n", viaX[30]);
+  EXPECT_LT(viaX[30], 1.0);
+  platform::Install(nullptr);
 }
 
 }  // namespace

@@ -365,3 +365,26 @@ TEST_F(ZombieLevel, EscapeInMidStrideLeavesTheListenerStillInTheMenu) {
 }
 
 }  // namespace
+
+// Yields that sleep as far as the passes' plans allow (as the real yield
+// does) hear the level's cues on the same ticks as millisecond yields, and
+// wake about ten times a second while nothing happens.
+TEST_F(ZombieLevel, PlannedSleepsKeepTheCuesOnTheirTicksAndWakeRarely) {
+  p.sleepsByPlan = true;
+  PlayGame(2000 + 34000);
+  const auto prompts = PlayTicks(kLevelPrompt);
+  ASSERT_EQ(prompts.size(), 1u);
+  const auto horse = PlayTicks(kHorse);
+  ASSERT_EQ(horse.size(), 1u);
+  const auto voices = PlayTicks(kVoices);
+  ASSERT_EQ(voices.size(), 1u);
+  // The set-up's stamps come after the prompt; each cue falls on the first
+  // millisecond past its time, as with a yield every millisecond.
+  EXPECT_EQ(horse[0] - uint32_t(HorseCueFrom), 6001u);
+  EXPECT_EQ(voices[0] - uint32_t(VoicesCueFrom), 32001u);
+  EXPECT_GT(p.plannedYields, 0u);
+  // Millisecond yields would be about 34 000 here.
+  std::printf("planned run: %llu yields in 34 s, %llu of them planned\n", (unsigned long long)p.yields,
+              (unsigned long long)p.plannedYields);
+  EXPECT_LT(p.yields, 2500u);
+}

@@ -115,7 +115,9 @@ class SdlPlatform : public Platform {
       SDL_PumpEvents();
       lastPump_ = SDL_GetTicks();
     }
-    HandleQueued();
+    // The loops read the keys at their own moment in a pass, so a yield that
+    // brought input keeps the next one short.
+    if (HandleQueued() || any) LookAgainSoon();
     if (stopRequested) EndProgram(0);
     if (window_) window_->Refresh(SDL_GetTicks());
 
