@@ -1,7 +1,8 @@
 // How late the game's timers fire: the real SDL platform on an X display and
-// the real output (InitGame), then a loop shaped like a level's: one yield
-// per pass, then tick comparisons ("elapsed > interval", restarted from the
-// tick they fired at) for eight timers of random intervals. Each firing is
+// the real output (InitGame), then a loop shaped like a level's: the loops'
+// yield between passes (with its wake plan), then the loops' timer test (Due:
+// "elapsed > interval", restarted from the tick they fired at) for eight
+// timers of random intervals. Each firing is
 // timed against the moment SDL's tick counter made it due, so the figure is
 // what the yield adds, tick rounding excluded. Also prints the passes per
 // second and the loop thread's CPU.
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/wake_plan.h"
+#include "shell/game_state.h"
 #include "shell/start_up.h"
 #include "stats.h"
 
@@ -116,12 +119,12 @@ int main() {
   const double cpu0 = ThreadCpuSeconds();
   const auto wall0 = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - wall0 < std::chrono::duration<double>(kSeconds)) {
-    p.DoEvents();
+    platform::YieldBetweenPasses();
     ++passes;
     const uint32_t now = p.TickCount();
     const int64_t seen = int64_t(SDL_GetPerformanceCounter());
     for (Timer& t : timers) {
-      if (int32_t(now - t.from) <= t.interval) continue;
+      if (!Due(int32_t(t.from), t.interval)) continue;
       // Due when the count first read from + interval + 1; the count wraps
       // only after 49 days, far beyond this run.
       const int64_t due = ticks.Begins(int64_t(t.from) + t.interval + 1);
