@@ -258,6 +258,18 @@ struct SecondConnection {
   FlushFn flush = x11 ? reinterpret_cast<FlushFn>(dlsym(x11, "XFlush")) : nullptr;
   CloseFn closeDisplay = x11 ? reinterpret_cast<CloseFn>(dlsym(x11, "XCloseDisplay")) : nullptr;
   ::Display* display = open ? open(nullptr) : nullptr;
+  Atom pingAtom = 0;
+  // A client message the game's window takes as input and ignores.
+  void Ping(const std::string& windowId) {
+    XEvent ping = {};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = std::stoul(windowId);
+    if (!pingAtom) pingAtom = atom(display, "QUILLMARSH_TEST_PING", False);  // a round trip, once
+    ping.xclient.message_type = pingAtom;
+    ping.xclient.format = 32;
+    send(display, ping.xclient.window, False, NoEventMask, &ping);
+    flush(display);
+  }
   ~SecondConnection() {
     if (display) closeDisplay(display);
     if (x11) dlclose(x11);
@@ -301,16 +313,7 @@ std::vector<double> WakeDelays(const std::function<void()>& yield, const std::fu
 TEST_F(OnX, InputThroughTheXServerOrFromAnotherThreadEndsTheWaitAtOnce) {
   SecondConnection x2;
   ASSERT_NE(x2.display, nullptr);
-  XEvent ping = {};
-  ping.xclient.type = ClientMessage;
-  ping.xclient.window = std::stoul(windowId);
-  ping.xclient.message_type = x2.atom(x2.display, "QUILLMARSH_TEST_PING", False);
-  ping.xclient.format = 32;
-  const std::vector<double> viaX = WakeDelays(pump, [&] {
-    XEvent copy = ping;
-    x2.send(x2.display, ping.xclient.window, False, NoEventMask, &copy);
-    x2.flush(x2.display);
-  });
+  const std::vector<double> viaX = WakeDelays(pump, [&] { x2.Ping(windowId); });
   const std::vector<double> pushed = WakeDelays(pump, [] {
     SDL_Event e = {};
     e.type = SDL_USEREVENT;
@@ -352,16 +355,7 @@ TEST_F(OnX, APlannedYieldSleepsUntilTheNextTimerAndInputStillEndsItAtOnce) {
 
   SecondConnection x2;
   ASSERT_NE(x2.display, nullptr);
-  XEvent ping = {};
-  ping.xclient.type = ClientMessage;
-  ping.xclient.window = std::stoul(windowId);
-  ping.xclient.message_type = x2.atom(x2.display, "QUILLMARSH_TEST_PING", False);
-  ping.xclient.format = 32;
-  const std::vector<double> viaX = WakeDelays([&] { plannedGapMs(5000); }, [&] {
-    XEvent copy = ping;
-    x2.send(x2.display, ping.xclient.window, False, NoEventMask, &copy);
-    x2.flush(x2.display);
-  });
+  const std::vector<double> viaX = WakeDelays([&] { plannedGapMs(5000); }, [&] { x2.Ping(windowId); });
   ASSERT_EQ(viaX.size(), 60u);
   std::printf("input during planned sleeps of 100 ms: median %.2f ms to the yield's end\n", viaX[30]);
   EXPECT_LT(viaX[30], 1.0);
