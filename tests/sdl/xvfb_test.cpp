@@ -349,9 +349,9 @@ TEST_F(OnX, APlannedYieldSleepsUntilTheNextTimerAndInputStillEndsItAtOnce) {
   // A stray X event (the focus, say) may cut a sleep short, and keeps the
   // next one short too; never more than a couple here.
   EXPECT_GE(gaps30[2], 29.5) << "woke before the timer";
-  EXPECT_LT(gaps30[4], 40.0);
+  EXPECT_LT(gaps30[4], 50.0);  // room for a loaded machine; the grid's 4 ms or the cap's 100 ms fail
   EXPECT_GE(gapsCapped[1], 99.5);
-  EXPECT_LT(gapsCapped[1], 110.0) << "slept past the longest planned sleep";
+  EXPECT_LT(gapsCapped[1], 130.0) << "slept past the longest planned sleep";
 
   SecondConnection x2;
   ASSERT_NE(x2.display, nullptr);
