@@ -7,8 +7,9 @@
 // at the end of the pass may then sleep until the nearest of them (input
 // still wakes it at once). Anything that must be looked at again soon spoils
 // the plan: a timer that fired or was started in the pass (its next moment is
-// only noted by the next pass), a sound whose end the pass is waiting for.
-// Every other yield (the waits inside a pass, the tour, the pause) keeps the
+// only noted by the next pass), a sound whose end the pass is waiting for,
+// input that came in the yield before the pass (the menu reads its keys
+// before its yield, so it acts on them a pass later). Every other yield (the waits inside a pass, the tour, the pause) keeps the
 // short rhythm, and so does a platform that knows nothing of plans.
 #pragma once
 
@@ -17,7 +18,7 @@
 namespace platform {
 
 // The longest planned sleep: the loops still look at the sound device, and
-// the platform at the window, a few times a second.
+// the platform at the window, ten times a second.
 inline constexpr int32_t kLongestPlannedSleepMs = 100;
 
 // The loop's side. A place's loop yields between its passes with this: it
