@@ -77,8 +77,11 @@ XvfbSession::XvfbSession() {
     dup2(devnull, 1);
     dup2(devnull, 2);
     close(fds[0]);
+    // -noreset: without it the server starts over each time its last client
+    // leaves, and a client connecting just then (the game, after a first
+    // xdotool) finds no display.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
