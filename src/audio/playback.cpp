@@ -72,8 +72,7 @@ void PlaySoundHi(const std::string& fileName, uint8_t wait) {
 
 // Before any cue there is nothing playing.
 Flag IsOneShotPlaying() {
-  if (!OneShotSound.Buffer) return kFalse;
-  return (StatusOf(*OneShotSound.Buffer) & platform::kStatusPlaying) ? kTrue : kFalse;
+  return IsSounding(OneShotSound.Buffer.get()) ? kTrue : kFalse;
 }
 
 void StopSound(Sound2D& sound) {

@@ -1,6 +1,6 @@
 // A table sound: a plain (2D) buffer, or a positional (3D) buffer with its 3D
 // control. Replacing the buffer releases the previous one and its sound.
-// StatusOf is how a loop waiting for a sound reads it.
+// StatusOf and IsSounding are how a loop waiting for a sound reads it.
 #pragma once
 
 #include <memory>
@@ -22,4 +22,8 @@ struct Sound3D {
 inline int32_t StatusOf(platform::SoundBuffer& buffer) {
   platform::LookAgainSoon();
   return buffer.GetStatus();
+}
+// Whether a buffer (none counts as silent) is sounding, read as StatusOf does.
+inline bool IsSounding(platform::SoundBuffer* buffer) {
+  return buffer && (StatusOf(*buffer) & platform::kStatusPlaying) != 0;
 }

@@ -23,7 +23,7 @@ int nextPhrase = -1;  // -1: the help is not running
 
 bool Playing(const Sound2D& voice) {
   try {
-    return voice.Buffer && (StatusOf(*voice.Buffer) & platform::kStatusPlaying) != 0;
+    return IsSounding(voice.Buffer.get());
   } catch (const std::exception&) {
     return false;  // a lost device shows itself through the game's own cues
   }

@@ -21,10 +21,6 @@ constexpr int32_t kRestMs = 3000;        // between two attacks (strictly more)
 constexpr uint8_t kStrikesPerAppearance = 3;
 constexpr int32_t kWaitAfterVanishingLow = 3000, kWaitAfterVanishingHigh = 8000;
 
-bool IsPlaying(Sound3D& sound) {
-  return sound.Buffer && (StatusOf(*sound.Buffer) & platform::kStatusPlaying) != 0;
-}
-
 // The boss's calls sound from its spot, placed before they start.
 void StartAtBoss(Sound3D& sound) {
   PlaceAt(sound, Boss.X, Boss.Y);
@@ -51,7 +47,7 @@ void Wait() {
     StartAtBoss(BossAppearSound);
     return;
   }
-  if (!IsPlaying(BossAppearSound)) Boss.State = kBossAttacking;
+  if (!IsSounding(BossAppearSound.Buffer.get())) Boss.State = kBossAttacking;
 }
 
 void Attack() {
@@ -61,7 +57,7 @@ void Attack() {
     Boss.AttackStarted = kTrue;
     return;
   }
-  if (!IsPlaying(BossAttackSound)) Boss.State = kBossStriking;
+  if (!IsSounding(BossAttackSound.Buffer.get())) Boss.State = kBossStriking;
 }
 
 void Strike() {
@@ -82,7 +78,7 @@ void Strike() {
 }
 
 void Vanish() {
-  if (IsPlaying(BossDisappearSound)) return;
+  if (IsSounding(BossDisappearSound.Buffer.get())) return;
   Boss.State = kBossWaiting;
   Boss.Shown = kFalse;
   Boss.AttackStarted = kFalse;

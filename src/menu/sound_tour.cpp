@@ -42,10 +42,6 @@ bool NewTourKey() {
   return false;
 }
 
-bool IsPlaying(platform::SoundBuffer* buffer) {
-  return buffer && (StatusOf(*buffer) & platform::kStatusPlaying) != 0;
-}
-
 void Pass() {
   platform::Current().DoEvents();
   PollKeyboard();
@@ -55,7 +51,7 @@ void Pass() {
 // when a tour key cut the wait short.
 bool WaitFor(platform::SoundBuffer* buffer, int32_t longestMs = 0) {
   const int32_t start = AsTick(TickNow());
-  while (IsPlaying(buffer)) {
+  while (IsSounding(buffer)) {
     if (longestMs > 0 && Elapsed(TickNow(), start) > longestMs) return true;
     Pass();
     if (NewTourKey()) return false;
