@@ -144,7 +144,7 @@ std::unique_ptr<platform::SoundBuffer> CueBuffer(const std::string& file) {
 
 int main(int argc, char** argv) {
   int frames = 256;
-  std::string pack = OwnFolder();
+  std::string pack = platform::OwnExecutableFolder();
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0) frames = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--pack") == 0) pack = argv[++i];

@@ -1,8 +1,6 @@
 // The benchmarks' headless platform: real sound, the null window and input.
 #include "headless_platform.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 
@@ -60,10 +58,3 @@ double HeadlessPlatform::SecondsSinceMidnight() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string OwnFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  return exe.substr(0, exe.rfind('/'));
-}

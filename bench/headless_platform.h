@@ -32,6 +32,3 @@ class HeadlessPlatform : public platform::Platform {
   std::string folder_;
   std::unique_ptr<platform::Window> window_;
 };
-
-// The folder of the running executable, where the build puts the pack.
-std::string OwnFolder();

@@ -34,7 +34,7 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 
 int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
-  HeadlessPlatform headless(OwnFolder());
+  HeadlessPlatform headless(platform::OwnExecutableFolder());
   std::unique_ptr<journal::RecordingPlatform> recorder;
   const bool recording = argc == 3 && std::string(argv[1]) == "--record";
   if (recording) recorder = std::make_unique<journal::RecordingPlatform>(headless, argv[2], "bench");

@@ -61,7 +61,7 @@ BENCHMARK(BM_OneShotCached)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
-  const std::string folder = MakeFolder(OwnFolder());
+  const std::string folder = MakeFolder(platform::OwnExecutableFolder());
   HeadlessPlatform headless(folder);
   platform::Install(&headless);
   InitGame();  // the device and the whole sound table, as the game has them

@@ -85,6 +85,16 @@ void RotateFacing(float angle) {
 
 void UpdateListenerOrientation() { OrientListener(Vec3f{FacingVector.x, FacingVector.y, 0}, Vec3f{0, 0, 1}); }
 
+void TurnListener(float angle) {
+  RotateFacing(angle);
+  UpdateListenerOrientation();
+}
+
+void TurnEars(float angle) {
+  TurnListener(angle);
+  PlaceMusic(PlayerAngle);
+}
+
 void OrientListener(Vec3f front, Vec3f top) {
   if (TheListener) TheListener->SetOrientation(front.x, front.y, front.z, top.x, top.y, top.z);
   ListenerFront = front;

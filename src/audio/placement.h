@@ -17,6 +17,11 @@ void PlaceListenerAt(float x, float y, float height);
 
 void RotateFacing(float angle);
 void UpdateListenerOrientation();
+// Turns the facing, and the listener with it, by `angle` degrees clockwise.
+void TurnListener(float angle);
+// TurnListener, and the music carried round to stay behind PlayerAngle: the
+// turn as the player's ears take it.
+void TurnEars(float angle);
 // Turns the listener, remembering the orientation so it can be given back.
 void OrientListener(Vec3f front, Vec3f top);
 extern Vec3f ListenerFront, ListenerTop;  // the orientation last given to the listener

@@ -28,9 +28,7 @@ void TurnByCounts(int32_t counts) {
   const float d = turned - previous;
   RawAngle = WrapHeading(turned);
   frmQuillmarsh::SetLeft(frmQuillmarsh::shpCursor, RawAngle + kCursorOrigin);
-  RotateFacing(d);
-  UpdateListenerOrientation();
-  PlaceMusic(PlayerAngle);
+  TurnEars(d);
   PlaceLocator();
 }
 

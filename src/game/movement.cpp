@@ -15,12 +15,13 @@
 #include "shell/status_window.h"
 
 int32_t PlayerLastStepTick = 0;
-int32_t FootstepLastTick = 0;
-uint8_t FootstepIndex = 0;
 uint8_t FootstepSurface = 0;
 Flag WallBumpedForward = kFalse, WallBumpedBackward = kFalse;
 
 namespace {
+
+int32_t FootstepLastTick = 0;
+uint8_t FootstepIndex = 0;  // 0..3, the recording the next footstep plays
 
 constexpr float kStepCells = 0.5f;
 constexpr int32_t kStepPaceMs = 150;

@@ -28,9 +28,7 @@ void UpdatePlayerAngle() {
 void TurnAround() {
   PlayerAngle = PlayerAngle >= 180.0f ? PlayerAngle - 180.0f : PlayerAngle + 180.0f;
   RawAngle = WrapHeading(RawAngle + 180.0f);
-  RotateFacing(180.0f);
-  UpdateListenerOrientation();
-  PlaceMusic(PlayerAngle);
+  TurnEars(180.0f);
 }
 
 float FacingBearing() {
@@ -40,12 +38,13 @@ float FacingBearing() {
 
 // Turning by the difference (the short way) keeps FacingVector changed only
 // through RotateFacing. RawAngle takes the value UpdatePlayerAngle maps back
-// to PlayerAngle, so the next mouse item turns on from here.
+// to PlayerAngle, so the next mouse item turns on from here. The music is
+// left where it is: the player is placed anew next (PlacePlayerAnew), and
+// that places the music too.
 void FacePlayerAngle() {
   float d = std::fmod(PlayerAngle - FacingBearing(), 360.0f);
   if (d >= 180.0f) d -= 360.0f;
   if (d < -180.0f) d += 360.0f;
-  RotateFacing(d);
-  UpdateListenerOrientation();
+  TurnListener(d);
   RawAngle = WrapHeading(PlayerAngle + 90.0f);
 }

@@ -36,10 +36,4 @@ class Error : public std::runtime_error {
   std::string description_;
 };
 
-// Thrown by the fake platform's EndProgram so a test can see the program end.
-// Deliberately not a std::exception: no game trap may swallow it.
-struct ProgramEnded {
-  int status;
-};
-
 }  // namespace platform

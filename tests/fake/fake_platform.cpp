@@ -325,7 +325,7 @@ void FakePlatform::MessageBox(const std::string& caption, const std::string& tex
 
 void FakePlatform::EndProgram(int status) {
   endStatus = status;
-  throw platform::ProgramEnded{status};
+  throw fake::ProgramEnded{status};
 }
 
 void FakePlatform::KeyDownAt(uint32_t at, int code) {

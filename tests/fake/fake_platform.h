@@ -19,6 +19,12 @@
 
 namespace fake {
 
+// Thrown by the fake platform's EndProgram so a test can see the program end.
+// Deliberately not a std::exception: no game trap may swallow it.
+struct ProgramEnded {
+  int status;
+};
+
 // Thrown by DoEvents when the clock passes the test's deadline. Not a
 // std::exception, so it passes every game trap and the dispatcher.
 struct TimeUp {};

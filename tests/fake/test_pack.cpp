@@ -94,7 +94,7 @@ bool GameTest::RunFor(uint32_t untilMs, const std::function<void()>& body) {
     body();
   } catch (const TimeUp&) {
     return false;
-  } catch (const platform::ProgramEnded&) {
+  } catch (const fake::ProgramEnded&) {
     return true;
   }
   return false;

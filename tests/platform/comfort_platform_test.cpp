@@ -304,7 +304,7 @@ TEST_F(SpokenBoxes, WithoutTheServiceTheGamesVoiceReadsItThroughTheSoundDevice) 
   auto device = comfort.CreateSoundDevice();
   comfort.MessageBox("Quillmarsh", "first");
   comfort.MessageBox("Error", "second");
-  EXPECT_THROW(comfort.EndProgram(3), platform::ProgramEnded);
+  EXPECT_THROW(comfort.EndProgram(3), fake::ProgramEnded);
   EXPECT_EQ(toService, (std::vector<std::string>{"before the sound device", "first", "second"}));
   EXPECT_EQ(spoken, (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(quick.messageBoxes.size(), 3u);
@@ -338,7 +338,7 @@ TEST_F(SpokenBoxes, OkOnABoxThePlayerReadEndsItsVoice) {
   comfort.MessageBox("Quillmarsh", "first");
   EXPECT_EQ(p.CallsOf("play", "said1.wav").size(), 1u);
   EXPECT_EQ(p.CallsOf("release", "said1.wav").size(), 1u);  // gone with the box
-  EXPECT_THROW(comfort.EndProgram(3), platform::ProgramEnded);
+  EXPECT_THROW(comfort.EndProgram(3), fake::ProgramEnded);
   EXPECT_EQ(p.now, before);  // nothing was waited for
 }
 

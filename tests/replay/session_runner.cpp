@@ -86,7 +86,7 @@ SessionRun SessionRunner::Run(const Session& s) {
       RunGame();
     } catch (const fake::TimeUp&) {
       rec.EndDuringYield(0);
-    } catch (const platform::ProgramEnded&) {
+    } catch (const fake::ProgramEnded&) {
     }
     Spit(calls, FakeTranscript(fp) + "#passes " + std::to_string(rec.Passes()) + "\n");
   });
@@ -119,7 +119,7 @@ SessionRun SessionRunner::Replay(const std::string& journalPath) {
   const bool ok = InChild([&] {
     journal::ReplaySettings settings;
     settings.folder = run.folder;
-    settings.exit = [](int st) { throw platform::ProgramEnded{st}; };
+    settings.exit = [](int st) { throw fake::ProgramEnded{st}; };
     std::unique_ptr<journal::ReplayPlatform> replay;
     try {
       replay = std::make_unique<journal::ReplayPlatform>(journal::ReadJournalFile(journalPath), settings);
@@ -132,7 +132,7 @@ SessionRun SessionRunner::Replay(const std::string& journalPath) {
     int st = -1;
     try {
       RunGame();
-    } catch (const platform::ProgramEnded& e) {
+    } catch (const fake::ProgramEnded& e) {
       st = e.status;
     }
     Spit(out, replay->transcript().Text());
