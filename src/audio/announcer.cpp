@@ -13,6 +13,7 @@
 #include "game/helpers.h"
 #include "input/input_devices.h"
 #include "platform/error.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -9,6 +9,7 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
 #include "audio/sound_path.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -8,8 +8,6 @@
 
 #include "audio/sound_entry.h"
 
-inline constexpr int kKeyF1 = 0x3B;
-
 // True when every one of `files` is in the pack. The words are optional: a
 // pack without them plays the game, and the tour and the help stay silent.
 bool LearnFilesPresent(const std::vector<std::string>& files);

@@ -13,6 +13,7 @@
 #include "game/level_keys.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
+#include "platform/key_codes.h"
 #include "platform/wake_plan.h"
 #include "shell/status_window.h"
 #include "shell/transition.h"

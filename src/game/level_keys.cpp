@@ -12,6 +12,7 @@
 #include "game/helpers.h"
 #include "game/movement.h"
 #include "input/heading.h"
+#include "platform/key_codes.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
 

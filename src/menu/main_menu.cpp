@@ -15,6 +15,7 @@
 #include "input/input_devices.h"
 #include "menu/menu_music.h"
 #include "menu/sound_tour.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "platform/wake_plan.h"
 #include "shell/game_state.h"

@@ -14,6 +14,7 @@
 #include "audio/spoken_help.h"
 #include "input/input_devices.h"
 #include "menu/menu_music.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 

@@ -3,8 +3,6 @@
 // it, Escape or L leaves. Silent when the pack lacks the tour's words.
 #pragma once
 
-inline constexpr int kKeyL = 0x26;
-
 // Runs the tour until the player leaves it. False, having done nothing, when
 // the pack lacks the tour's recordings. The menu's music and every other
 // sound stop on the way in; bringing them back is the menu's.

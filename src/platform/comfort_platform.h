@@ -14,22 +14,10 @@
 #include <set>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 namespace platform {
-
-// Key codes the comforts read (the game's key-code numbering).
-inline constexpr int kKeyP = 0x19;
-inline constexpr int kKeyMinus = 0x0C;
-inline constexpr int kKeyEquals = 0x0D;
-inline constexpr int kKeyPageUp = 0xC9;
-inline constexpr int kKeyPageDown = 0xD1;
-inline constexpr int kKeyLeft = 0xCB;
-inline constexpr int kKeyRight = 0xCD;
-inline constexpr int kKeySpace = 0x39;
-inline constexpr int kKeyLeftShift = 0x2A;
-inline constexpr int kKeyRightShift = 0x36;
-inline constexpr int kKeyEscape = 0x01;
 
 // Turning rates of the arrow keys, degrees a second; a mouse count is 0.25°.
 inline constexpr double kArrowTurnDegreesPerSecond = 120.0;
@@ -44,7 +32,6 @@ inline constexpr int32_t kSilentHundredths = -10000;
 // the message, and is spoken to its end (at most kLongestMessageMs).
 inline constexpr int kBoxReadMs = 150;
 inline constexpr uint32_t kLongestMessageMs = 60000;
-inline constexpr int kKeyReturn = 0x1C;
 
 struct ComfortSettings {
   // Opens the sound device (the chosen output); empty: the inner platform's.

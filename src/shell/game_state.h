@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "audio/sound_entry.h"
+#include "platform/key_codes.h"
 
 // A flag is a 16-bit boolean: -1 true, 0 false, never anything else.
 using Flag = int16_t;
@@ -101,23 +102,8 @@ extern uint8_t Map[kMapSize][kMapSize];  // Map[x][y]
 extern uint8_t MudTemplate[80];          // one 10 x 8 patch, row by row
 
 // ---- keyboard ----
-extern uint8_t KeyState[256];  // DirectInput key codes, bit 7 = down
+extern uint8_t KeyState[256];  // by key code (platform/key_codes.h), bit 7 = down
 extern Flag KeyLatch[256];
-
-inline constexpr int kKeyEscape = 1;
-inline constexpr int kKeyW = 17;
-inline constexpr int kKeyE = 18;
-inline constexpr int kKeyR = 19;
-inline constexpr int kKeyReturn = 28;
-inline constexpr int kKeyLeftControl = 29;
-inline constexpr int kKeyS = 31;
-inline constexpr int kKeyLeftShift = 42;
-inline constexpr int kKeyC = 46;
-inline constexpr int kKeySpace = 57;
-inline constexpr int kKeyUp = 200;
-inline constexpr int kKeyLeft = 203;
-inline constexpr int kKeyRight = 205;
-inline constexpr int kKeyDown = 208;
 
 inline bool KeyDown(int code) { return (KeyState[code] & 0x80) != 0; }
 // True once per press: the key is down and its latch clear; sets the latch,

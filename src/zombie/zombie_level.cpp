@@ -15,6 +15,7 @@
 #include "game/level_keys.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "platform/wake_plan.h"
 #include "shell/game_state.h"

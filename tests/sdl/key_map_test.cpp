@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/key_codes.h"
 #include "platform/sdl/key_map.h"
 
 namespace {
@@ -24,6 +25,24 @@ TEST(KeyMap, TheGamesKeys) {
       {SDL_SCANCODE_UP, 200, "Up"},        {SDL_SCANCODE_DOWN, 208, "Down"},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyCodeForScancode(c.scancode), c.code) << c.name;
+}
+
+// The names the game reads keys by are the codes the real keyboard produces.
+TEST(KeyMap, EveryNamedKeyCodeIsItsKeysCode) {
+  using namespace platform::keys;
+#define KEY(scancode, named) {SDL_SCANCODE_##scancode, named, #named}
+  struct { SDL_Scancode scancode; int named; const char* name; } cases[] = {
+      KEY(ESCAPE, kKeyEscape), KEY(MINUS, kKeyMinus), KEY(EQUALS, kKeyEquals),
+      KEY(W, kKeyW), KEY(E, kKeyE), KEY(R, kKeyR),
+      KEY(P, kKeyP), KEY(RETURN, kKeyReturn), KEY(LCTRL, kKeyLeftControl),
+      KEY(S, kKeyS), KEY(L, kKeyL), KEY(LSHIFT, kKeyLeftShift),
+      KEY(C, kKeyC), KEY(RSHIFT, kKeyRightShift), KEY(SPACE, kKeySpace),
+      KEY(F1, kKeyF1), KEY(UP, kKeyUp), KEY(PAGEUP, kKeyPageUp),
+      KEY(LEFT, kKeyLeft), KEY(RIGHT, kKeyRight), KEY(DOWN, kKeyDown),
+      KEY(PAGEDOWN, kKeyPageDown),
+  };
+#undef KEY
+  for (const auto& c : cases) EXPECT_EQ(KeyCodeForScancode(c.scancode), c.named) << c.name;
 }
 
 TEST(KeyMap, ASampleOfTheOtherKeys) {
