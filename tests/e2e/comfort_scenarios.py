@@ -2,6 +2,7 @@
 the output and pack options, and the options' own messages."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -292,4 +293,61 @@ def spoken_box_service(binary):
             server.wait()
 
 
-SCENARIOS.update({f.__name__: f for f in [spoken_box, spoken_box_service]})
+# Asked of every OpenAL Soft build with an ALSA backend, this device is
+# nowhere, so opening it fails (and ALSA and OpenAL Soft would say so).
+NO_SOUND_DEVICE = "[general]\ndrivers=alsa\n[alsa]\ndevice=quillmarsh-no-such-device\n"
+NO_DISPLAY_LINE = ("quillmarsh: there is no graphical display (is DISPLAY set?); the game needs a window for "
+                   "its keys and mouse\n")
+
+
+def own_lines_only(binary):
+    """Standard error holds the game's own lines and nothing a library
+    prints: in a normal start, without a display (where SDL would probe a
+    Wayland driver, which complains of XDG_RUNTIME_DIR), without a sound
+    device (where ALSA and OpenAL Soft have their say) and with a broken
+    pack (whose boxes are dismissed where they show)."""
+    bare = {"XDG_RUNTIME_DIR": None, "WAYLAND_DISPLAY": None}  # as on a plain console or a bare X
+
+    def stderr_of(g, to_end):
+        try:
+            if to_end:
+                status = g.wait_exit(40, dismiss_boxes=True)
+            else:
+                settle_menu(g)
+                g.sleep_until(2.5)
+                status = g.proc.poll()
+            g.stop()
+            return status, g.stderr(), _broken_pack_boxes(g.folder)
+        finally:
+            g.stop()
+            g.cleanup()
+
+    status, err, _ = stderr_of(Game(binary, heard_words=(), env_extra=bare), False)
+    check(status is None and err == "", "a normal start: status %s, stderr %r" % (status, err))
+
+    home = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
+    try:
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        r = subprocess.run([binary], env=dict(env, XDG_CONFIG_HOME=home), capture_output=True, text=True,
+                           timeout=20)
+        check(r.returncode != 0 and r.stderr == NO_DISPLAY_LINE,
+              "no display: status %s, stderr %r" % (r.returncode, r.stderr))
+        conf = os.path.join(home, "no-device.conf")
+        with open(conf, "w") as f:
+            f.write(NO_SOUND_DEVICE)
+        status, err, _ = stderr_of(Game(binary, heard_words=(), env_extra=dict(bare, ALSOFT_CONF=conf)), True)
+        check(status not in (None, 0) and err.count("\n") == 1 and err.startswith("Quillmarsh: Sound driver error."),
+              "no sound device: status %s, stderr %r" % (status, err))
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+    status, err, texts = stderr_of(Game(binary, missing=["sounds/thunder02.wav"], heard_words=(), env_extra=bare),
+                                   True)
+    # The boxes as the platform writes them: the caption, then the text with
+    # its line break.
+    own = "Quillmarsh: %s\nError: %s\n" % (texts[0], texts[1].replace(". File not found", "\nFile not found"))
+    check(status not in (None, 0) and err == own, "a broken pack: status %s, stderr %r" % (status, err))
+
+
+SCENARIOS.update({f.__name__: f for f in [spoken_box, spoken_box_service, own_lines_only]})

@@ -35,7 +35,8 @@ class Game:
         """pack_folder: a folder name under the run's folder to hold the pack
         instead of the program's own folder; "{pack}" in args names it.
         heard_words: add the tour's and the help's words to the pack, these
-        with tones of their own. installed: run `binary` where it lies, with
+        with tones of their own. env_extra: variables to set, or with None
+        to unset. installed: run `binary` where it lies, with
         whatever pack it finds (no tones to listen for). sound_server: play
         through that SoundServer instead of into the wave file."""
         self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
@@ -66,7 +67,11 @@ class Game:
                    DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder,
                    SPEECHD_ADDRESS="unix_socket:" + os.path.join(self.folder, "no-speechd.sock"))
         env.pop("SDL_VIDEODRIVER", None)
-        env.update(env_extra or {})
+        for name, value in (env_extra or {}).items():  # None: unset
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.stderr_path = os.path.join(self.folder, "stderr.txt")
         self._stderr = open(self.stderr_path, "w")
         self.started = time.monotonic()

@@ -200,16 +200,20 @@ TEST(SdlPlatformDeathTest, MessageBoxesAreWrittenToStandardError) {
       ::testing::ExitedWithCode(2), "Quillmarsh: Error creating sound.\nsounds/zombie.wav\n");
 }
 
-TEST(SdlPlatform, WithoutADisplayThereIsNoPlatformAndAClearMessage) {
+// The game's line is the only one: no video driver SDL could otherwise probe
+// (Wayland's, without XDG_RUNTIME_DIR) has its say first.
+TEST(SdlPlatform, WithoutADisplayThereIsNoPlatformAndOneClearLine) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
   unsetenv("SDL_VIDEODRIVER");
   ::testing::internal::CaptureStderr();
   auto platform = CreateSdlPlatform();
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(platform, nullptr);
-  EXPECT_NE(err.find("quillmarsh: there is no graphical display (is DISPLAY set?)"), std::string::npos)
-      << err;
+  EXPECT_EQ(err,
+            "quillmarsh: there is no graphical display (is DISPLAY set?); the game needs a window for its keys "
+            "and mouse\n");
 }
 
 TEST(SdlPlatform, TicksFollowRealTime) {

@@ -9,6 +9,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,36 @@
 
 using platform::openal::AlContext;
 using platform::openal::OpenALSoundDevice;
+
+namespace {
+
+// ALSA's error handler, as libasound declares it (its headers are not needed
+// for this one call).
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library it probes print their own diagnostics on
+// standard error: on a machine without a sound card, a dozen lines before the
+// game's own message says the same. Both keep quiet unless the player asks
+// OpenAL Soft for its log (ALSOFT_LOGLEVEL). OpenAL Soft reads the level at
+// its first call; libasound is loaded once per process, so the handler set
+// here is the one OpenAL Soft's ALSA backend meets when it loads it too.
+void QuietSoundDriverDiagnostics() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("ALSOFT_LOGLEVEL")) return;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&IgnoreAlsaError);
+    // Kept loaded: unloading it would drop the handler again.
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<platform::SoundDevice> OpenDefaultOpenALDevice() { return OpenOpenALDevice({}); }
 
@@ -33,6 +65,7 @@ void UseInstalledOpenALConfig(const std::string& executableFolder) {
 }
 
 std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice& choice) {
+  QuietSoundDriverDiagnostics();
   const bool named = !choice.deviceName.empty();
   ALCdevice* device = alcOpenDevice(named ? choice.deviceName.c_str() : nullptr);
   if (!device) {
@@ -59,6 +92,7 @@ std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice
 }
 
 std::vector<std::string> ListOpenALDevices() {
+  QuietSoundDriverDiagnostics();
   // A list of names, each ended by a NUL, the list by a second NUL.
   auto names = [](const ALCchar* list) {
     std::vector<std::string> out;

@@ -345,6 +345,12 @@ class SdlPlatform : public Platform {
 }  // namespace
 }  // namespace platform::sdl
 
+namespace {
+constexpr const char* kNoDisplay =
+    "quillmarsh: there is no graphical display (is DISPLAY set?); the game needs a window for its "
+    "keys and mouse\n";
+}  // namespace
+
 std::unique_ptr<platform::Platform> CreateSdlPlatform() {
   // Our own handlers: SDL's would turn Ctrl-C into a quit event that only a
   // pumping loop sees.
@@ -354,11 +360,19 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
   // its pixels through OpenGL, which on a machine without a GPU (or under
   // Xvfb) loads Mesa's llvmpipe: some 80 MB, 16 threads and a slower start.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The game is made for X11 (the yield waits on its socket). Asked for by
+  // name, SDL tries no other driver when there is no display, and so loads no
+  // library that prints a line of its own first (Wayland's client library
+  // complains of XDG_RUNTIME_DIR). SDL_VIDEODRIVER still wins: the tests ask
+  // for the dummy driver.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr,
-                 "quillmarsh: cannot start the window system: %s\n"
-                 "quillmarsh: the game needs a graphical display (is DISPLAY set?)\n",
-                 SDL_GetError());
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      std::fprintf(stderr, "%s", kNoDisplay);
+    } else {
+      std::fprintf(stderr, "quillmarsh: cannot open the display %s: %s\n", display, SDL_GetError());
+    }
     return nullptr;
   }
   // Without a display SDL falls back to a window nobody can see or type into;
@@ -367,9 +381,7 @@ std::unique_ptr<platform::Platform> CreateSdlPlatform() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (driver && (asked == nullptr || *asked == '\0') &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    std::fprintf(stderr,
-                 "quillmarsh: there is no graphical display (is DISPLAY set?); the game needs a "
-                 "window for its keys and mouse\n");
+    std::fprintf(stderr, "%s", kNoDisplay);
     SDL_Quit();
     return nullptr;
   }
