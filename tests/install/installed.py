@@ -4,6 +4,7 @@ its own pack, or says where it looked when the pack is gone."""
 
 import gzip
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -83,6 +84,7 @@ def check_tree(prefix, bindir, sound_files):
                    os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)])
     print("appstreamcli validate --no-net: rc %d\n%s" % (rc, out))
     check(rc == 0, "appstreamcli validate failed")
+    check_licence(prefix)
 
     with gzip.open(os.path.join(prefix, "share/man/man6/quillmarsh.6.gz"), "rt") as f:
         man = f.read()
@@ -92,6 +94,60 @@ def check_tree(prefix, bindir, sound_files):
     r = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8"], input=man, capture_output=True, text=True)
     check(r.returncode == 0 and not r.stderr.strip(), "groff warns about the manual page: " + r.stderr)
     return entry["Exec"]
+
+
+# Whose work the program and its pack carry, under which licence (the short
+# names of Debian's machine-readable copyright format).
+LICENSED = (("Quillmarsh", "Expat"), ("OpenAL Soft", "LGPL-2+"), ("SDL2 ", "Zlib"),
+            ("SDL2_ttf", "Zlib"), ("Flite", "Flite"), ("cmu_us_rms", "Flite"),
+            ("libsamplerate", "BSD-2-clause"), ("libebur128", "Expat"),
+            ("speech-dispatcher", "LGPL-2.1+"), ("DejaVu", "Bitstream-Vera"))
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def copyright_paragraphs(text):
+    """Paragraphs of a machine-readable copyright file as {field: value}."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip()):
+        fields, name = {}, None
+        for line in block.splitlines():
+            if line[:1] in (" ", "\t"):
+                fields[name] += "\n" + line.strip()
+            else:
+                name, value = line.split(":", 1)
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def check_licence(prefix):
+    """MIT in the metadata and the copyright file, whose licence paragraphs
+    name every piece of others' work the program and the pack carry."""
+    with open(os.path.join(prefix, "share/metainfo/%s.metainfo.xml" % APP_ID)) as f:
+        found = re.search(r"<project_license>(.*)</project_license>", f.read())
+    project_licence = found.group(1) if found else None
+    check(project_licence == "MIT", "AppStream project_license: %s" % project_licence)
+    with open(os.path.join(prefix, "share/doc/quillmarsh/copyright")) as f:
+        header, *paragraphs = copyright_paragraphs(f.read())
+    check(header.get("Format", "").startswith("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0"),
+          "the copyright file is not in the machine-readable format")
+    ours = [p for p in paragraphs if p.get("Files") == "*"]
+    check(len(ours) == 1 and ours[0].get("License") == "Expat"
+          and "The Quillmarsh developers" in ours[0].get("Copyright", ""), "Files: * is not ours under Expat")
+    texts = {p["License"].split("\n")[0]: p for p in paragraphs if "Files" not in p}
+    for name, licence in LICENSED:
+        paragraph = texts.get(licence)
+        check(paragraph is not None and "\n" in paragraph["License"], "no text of %s (%s)" % (licence, name))
+        check(name in paragraph.get("Comment", ""), "%s is not named beside %s" % (name.strip(), licence))
+    # The package's Expat text is LICENSE's permission notice, word for word.
+    with open(os.path.join(SOURCE, "LICENSE")) as f:
+        notice = "Permission is hereby granted" + f.read().split("Permission is hereby granted", 1)[1]
+    expat = texts["Expat"]["License"].split("\n", 1)[1].replace("\n.\n", " ")
+    check(expat.split() == notice.split(), "the Expat text differs from LICENSE")
+    rc, out = run(["appstreamcli", "check-license", project_licence])
+    check(rc == 0 and "Free and Open Source: yes" in out, "appstreamcli check-license: " + out)
+    print("licence: MIT (AppStream), Expat (copyright); others' work: " + ", ".join(
+        "%s %s" % (n.strip(), l) for n, l in LICENSED[1:]))
 
 
 def check_plays(program):
