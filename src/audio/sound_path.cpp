@@ -81,39 +81,42 @@ bool HoldsPack(const std::string& folder) {
 
 void SetPackFolder(const std::string& folder) { chosenPackFolder = folder; }
 
-std::vector<std::string> PackFolderCandidates() {
+namespace {
+
+std::vector<std::string> CandidatesBeside(const std::string& beside) {
   if (!chosenPackFolder.empty()) return {chosenPackFolder};
-  const std::string beside = platform::Current().ExecutableFolder();
   const fs::path installed = (fs::path(beside).parent_path() / "share" / "quillmarsh").lexically_normal();
   return {beside, installed.string()};
 }
 
-std::string FindPackFolder() {
-  for (const auto& folder : PackFolderCandidates())
+std::string FirstPackAmong(const std::vector<std::string>& candidates) {
+  for (const auto& folder : candidates)
     if (HoldsPack(folder)) return folder;
   return "";
 }
 
-std::string PackFolder() {
+std::string PackFolderAmong(const std::vector<std::string>& candidates) {
   // The search touches the disk, and every cue asks: remember the answer for
   // the candidates it was found among.
   static std::string searchedFor, found;
-  const std::vector<std::string> candidates = PackFolderCandidates();
   const std::string key = candidates.front() + '\n' + candidates.back();
   if (key != searchedFor || found.empty()) {
-    found = FindPackFolder();
+    found = FirstPackAmong(candidates);
     searchedFor = key;
   }
   return found.empty() ? candidates.front() : found;
 }
 
-std::string SoundFilePath(const std::string& fileName) {
+// The name's parts; a name that would leave the pack throws.
+std::vector<std::string> PartsInsidePack(const std::string& fileName) {
   if (fileName.empty() || fileName.front() == '/') Refuse(fileName);
-  const std::vector<std::string> parts = SplitComponents(fileName);
+  std::vector<std::string> parts = SplitComponents(fileName);
   for (const auto& part : parts)
     if (part == "..") Refuse(fileName);
+  return parts;
+}
 
-  std::string path = PackFolder();
+std::string PathInPack(std::string path, const std::string& fileName, const std::vector<std::string>& parts) {
   const std::string key = path + '\n' + fileName;
   if (auto known = foundPaths.find(key); known != foundPaths.end()) return known->second;
   bool found = true;
@@ -123,4 +126,25 @@ std::string SoundFilePath(const std::string& fileName) {
   }
   if (found) foundPaths.emplace(key, path);
   return path;
+}
+
+}  // namespace
+
+std::vector<std::string> PackFolderCandidates() {
+  if (!chosenPackFolder.empty()) return {chosenPackFolder};
+  return CandidatesBeside(platform::Current().ExecutableFolder());
+}
+
+std::string FindPackFolder() { return FirstPackAmong(PackFolderCandidates()); }
+
+std::string PackFolder() { return PackFolderAmong(PackFolderCandidates()); }
+
+std::string SoundFilePath(const std::string& fileName) {
+  const std::vector<std::string> parts = PartsInsidePack(fileName);  // refused before any lookup
+  return PathInPack(PackFolder(), fileName, parts);
+}
+
+std::string SoundFilePathBeside(const std::string& executableFolder, const std::string& fileName) {
+  const std::vector<std::string> parts = PartsInsidePack(fileName);
+  return PathInPack(PackFolderAmong(CandidatesBeside(executableFolder)), fileName, parts);
 }

@@ -8,6 +8,10 @@
 // case-insensitive match in the same folder. Never leaves the folder: an
 // absolute name or a ".." part throws platform::Error.
 std::string SoundFilePath(const std::string& fileName);
+// The same for code beneath the game's platform (the comforts' volume tick),
+// given the executable's folder instead of asking the installed platform: a
+// journal records every question put to that one as the game's own.
+std::string SoundFilePathBeside(const std::string& executableFolder, const std::string& fileName);
 
 // Where the pack is looked for, in order: beside the executable (a build
 // folder plays as it is), then ../share/quillmarsh from it (an installed

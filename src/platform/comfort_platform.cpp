@@ -366,6 +366,11 @@ void ComfortPlatform::StepVolume(int& step, int change, bool music) {
   PlayTick(music);
 }
 
+void ComfortPlatform::SetVolumeSteps(int master, int music) {
+  if (master != masterStep_) StepVolume(masterStep_, master - masterStep_, false);
+  if (music != musicStep_) StepVolume(musicStep_, music - musicStep_, true);
+}
+
 void ComfortPlatform::Reapply() {
   for (ComfortBuffer* buffer : buffers_) {
     try {

@@ -74,6 +74,9 @@ class ComfortPlatform : public Platform {
   bool paused() const { return paused_; }
   int masterStep() const { return masterStep_; }
   int musicStep() const { return musicStep_; }
+  // Sets both steps as the volume keys would have, each change with its
+  // tick (a real-time replay hears the recorded run's steps this way).
+  void SetVolumeSteps(int master, int music);
   // What a buffer's volume becomes on the device: the game's value, lowered
   // by the master volume and, for music, by the music volume.
   int32_t Scaled(int32_t gameVolume, bool music) const;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/comfort_platform.h"
 #include "platform/journal/replay_platform.h"
 #include "shell/dispatcher.h"
 #include "shell/start_up.h"
@@ -31,13 +32,17 @@ std::string JournalOptionsProblem(const Options& o) {
 
 int ReplaySession(const Options& options, const std::string& folder,
                   std::function<std::unique_ptr<platform::SoundDevice>()> openSound,
-                  std::function<void()> closeSound) {
+                  std::function<void()> closeSound, std::function<std::string()> tickFile) {
   const auto started = std::chrono::steady_clock::now();
   std::unique_ptr<journal::ReplayPlatform> replay;
+  // In real time the player's volume goes on the real device as the comforts
+  // put it there: their sound alone, over the device the replay opens.
+  std::unique_ptr<platform::ComfortPlatform> volume;
   journal::ReplaySettings settings;
   settings.folder = folder;
   settings.realTime = options.realTime;
-  settings.openSound = std::move(openSound);
+  if (openSound) settings.openSound = [&volume] { return volume->CreateSoundDevice(); };
+  settings.setVolumes = [&volume](journal::VolumeSteps steps) { volume->SetVolumeSteps(steps.master, steps.music); };
   settings.exit = [&](int status) {
     if (closeSound) closeSound();
     if (!options.transcript.empty()) {
@@ -72,6 +77,10 @@ int ReplaySession(const Options& options, const std::string& folder,
   if (replay->summary().header.gameVersion != GameVersion())
     std::fprintf(stderr, "quillmarsh: %s was recorded by version %s of the game, this is %s; the replay may differ\n",
                  options.replay.c_str(), replay->summary().header.gameVersion.c_str(), GameVersion());
+  platform::ComfortSettings comforts;
+  comforts.openSoundDevice = std::move(openSound);
+  comforts.tickFile = std::move(tickFile);
+  volume = std::make_unique<platform::ComfortPlatform>(*replay, comforts);
   platform::Install(replay.get());
   RunGame();
 }

@@ -20,7 +20,9 @@ std::string JournalOptionsProblem(const Options& options);
 // `folder`. Returns the exit status only for a journal it cannot replay (the
 // message is on stderr); otherwise ends the program itself: 0 when the game
 // ended where the recording did, 3 at a divergence. `openSound` gives the
-// real device for --real-time and `closeSound` closes it at the end.
+// real device for --real-time and `closeSound` closes it at the end;
+// `tickFile` names the sound of a volume step, which --real-time plays where
+// the recorded run changed the player's volume.
 int ReplaySession(const Options& options, const std::string& folder,
                   std::function<std::unique_ptr<platform::SoundDevice>()> openSound,
-                  std::function<void()> closeSound);
+                  std::function<void()> closeSound, std::function<std::string()> tickFile = nullptr);

@@ -6,6 +6,7 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
+#include "audio/sound_path.h"
 #include "platform/comfort_platform.h"
 #include "platform/journal/recording_platform.h"
 #include "platform/openal/openal_device.h"
@@ -33,9 +34,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const OpenALOutputChoice output{options.device, options.hrtf};
-  if (!options.replay.empty())
-    return ReplaySession(options, options.pack.empty() ? platform::OwnExecutableFolder() : options.pack,
-                         [output] { return OpenOpenALDevice(output); }, ShutdownOpenAL);
+  if (!options.replay.empty()) {
+    const std::string folder = options.pack.empty() ? platform::OwnExecutableFolder() : options.pack;
+    return ReplaySession(options, folder, [output] { return OpenOpenALDevice(output); }, ShutdownOpenAL,
+                         [folder] { return SoundFilePathBeside(folder, SoundFile::Delimiter); });
+  }
 
   std::unique_ptr<platform::Platform> real = CreateSdlPlatform();
   if (!real) return 1;  // the reason is already on stderr
@@ -46,7 +49,10 @@ int main(int argc, char** argv) {
   comforts.packFolder = options.pack;
   comforts.masterStep = options.masterVolume;
   comforts.musicStep = options.musicVolume;
-  comforts.tickFile = [] { return SoundFilePath(SoundFile::Delimiter); };
+  // Found below the journal: the comforts' own lookups are none of the game's reads.
+  comforts.tickFile = [folder = real->ExecutableFolder()] {
+    return SoundFilePathBeside(folder, SoundFile::Delimiter);
+  };
   comforts.speakThroughService = SayThroughSpeechService;
   comforts.writeSpeechFile = WriteFliteSpeechFile;
   platform::ComfortPlatform game(*real, comforts);
@@ -54,7 +60,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<journal::RecordingPlatform> recorder;
   if (!options.record.empty()) {
     try {
-      recorder = std::make_unique<journal::RecordingPlatform>(game, options.record, GameVersion());
+      recorder = std::make_unique<journal::RecordingPlatform>(
+          game, options.record, GameVersion(),
+          [&game] { return journal::VolumeSteps{game.masterStep(), game.musicStep()}; });
     } catch (const std::exception& e) {
       std::fprintf(stderr, "quillmarsh: %s\n", e.what());
       return 1;

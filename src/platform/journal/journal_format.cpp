@@ -24,6 +24,8 @@ ValueKind ValueKindOf(uint8_t opByte) {
       return ValueKind::Int;
     case Op::Clock:
       return ValueKind::Clock;
+    case Op::VolumeSteps:
+      return ValueKind::Pair;
     case Op::CreateBuffer: case Op::CreateDevice:
       return ValueKind::Text;
     case Op::Keyboard:
@@ -56,6 +58,7 @@ std::string OpName(uint8_t opByte) {
     case Op::MessageBox: name = "message box"; break;
     case Op::WindowHandle: name = "window handle read"; break;
     case Op::Time: name = "pass time"; break;
+    case Op::VolumeSteps: name = "change of the player's volume"; break;
     case Op::SoundCoop: name = "sound cooperative level"; break;
     case Op::Speaker: name = "speaker configuration"; break;
     case Op::CreatePrimary: name = "primary buffer creation"; break;
@@ -174,6 +177,7 @@ std::string_view ByteReader::Value(ValueKind kind, const char* what) {
       Varint(what);
       break;
     case ValueKind::Clock:
+    case ValueKind::Pair:
       Varint(what);
       Varint(what);
       break;
@@ -352,9 +356,9 @@ Decoder::Decoder(const uint8_t* data, size_t size) : in_(data, size), base_(data
     throw BadJournal("this is not a Quillmarsh journal (no journal header)");
   in_.Raw(magic, sizeof magic, "the header");
   const uint64_t version = in_.Varint("the header");
-  if (version != kFormatVersion)
-    throw BadJournal("the journal has format version " + std::to_string(version) +
-                     "; this game reads version " + std::to_string(kFormatVersion));
+  if (version < kOldestFormatVersion || version > kFormatVersion)
+    throw BadJournal("the journal has format version " + std::to_string(version) + "; this game reads versions " +
+                     std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
   header_.formatVersion = uint32_t(version);
   header_.gameVersion = in_.Text("the header");
   uint8_t hash[8];

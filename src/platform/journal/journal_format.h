@@ -15,7 +15,10 @@
 namespace journal {
 
 inline constexpr char kMagic[4] = {'Q', 'M', 'J', '\x1a'};
-inline constexpr uint32_t kFormatVersion = 1;
+// Version 2 added the player's volume steps; a version 1 journal reads as
+// one that never changed them.
+inline constexpr uint32_t kFormatVersion = 2;
+inline constexpr uint32_t kOldestFormatVersion = 1;
 
 // What a journal entry is: one call the game made on its platform. The value
 // an op carries is fixed by its kind (see ValueKindOf).
@@ -35,6 +38,7 @@ enum class Op : uint8_t {
   MessageBox = 12,
   WindowHandle = 13,  // value: the handle
   Time = 14,          // the platform's tick at a yield (not read by the game): difference from the last
+  VolumeSteps = 15,   // the player's master and music volume steps changed (not read by the game)
   SoundCoop = 20,
   Speaker = 21,
   CreatePrimary = 22,
@@ -65,7 +69,7 @@ enum class Op : uint8_t {
 };
 inline constexpr uint8_t kFailed = 0x80;  // on an op byte: the call threw; the value is the error
 
-enum class ValueKind : uint8_t { None, Int, Clock, Text, Keys, Mouse, Error };
+enum class ValueKind : uint8_t { None, Int, Clock, Pair, Text, Keys, Mouse, Error };
 
 // Kind of the value of an op byte (with or without kFailed); Error for an
 // unknown op.
@@ -83,6 +87,14 @@ struct ClockParts {
 };
 ClockParts SplitClock(double seconds);
 double JoinClock(ClockParts parts);
+
+// The player's volume, in the comforts' 3 dB steps below full (0 is full).
+struct VolumeSteps {
+  int master = 0;
+  int music = 0;
+  bool operator==(const VolumeSteps&) const = default;
+};
+inline constexpr int kMostVolumeSteps = 16;
 
 // A malformed, truncated or foreign journal: the message says which.
 class BadJournal : public std::runtime_error {

@@ -21,6 +21,8 @@ struct RecorderCore {
   int64_t lastClockOffset = 0;
   bool timed = false;  // this pass has its time
   uint8_t keys[256] = {};
+  std::function<VolumeSteps()> volumes;
+  VolumeSteps steps;  // as last written
   bool open = false;
   uint64_t written = 0;
 
@@ -120,6 +122,19 @@ struct RecorderCore {
     const uint32_t now = inner.TickCount();
     AddInt(Op::Time, 0, int32_t(now - lastTime));
     lastTime = now;
+  }
+
+  // The player's volume steps, when the keys below the game have changed
+  // them: a real-time replay sets them again.
+  void NoteVolumes() {
+    if (!volumes || !open) return;
+    const VolumeSteps now = volumes();
+    if (now == steps) return;
+    steps = now;
+    Begin(Op::VolumeSteps, 0);
+    PutVarint(pass.values, uint64_t(now.master));
+    PutVarint(pass.values, uint64_t(now.music));
+    EndValue();
   }
 
   std::string Relative(const std::string& path) const {
@@ -375,8 +390,9 @@ class RecordingWindow : public platform::Window {
 }  // namespace
 
 RecordingPlatform::RecordingPlatform(platform::Platform& inner, const std::string& path,
-                                     const std::string& gameVersion)
+                                     const std::string& gameVersion, std::function<VolumeSteps()> volumes)
     : inner_(inner), core_(std::make_shared<RecorderCore>()) {
+  core_->volumes = std::move(volumes);
   core_->file = std::fopen(path.c_str(), "wb");
   if (!core_->file)
     throw BadJournal("cannot write the journal " + path + ": " + std::strerror(errno));
@@ -389,6 +405,7 @@ RecordingPlatform::RecordingPlatform(platform::Platform& inner, const std::strin
   core_->encoder.Start(h);
   core_->open = true;
   core_->PassTime(inner_);
+  core_->NoteVolumes();  // the steps the run starts with
   core_->Flush();  // the header at once: even a run cut short leaves a journal that says what it is
   platform::SetEndHook([core = core_](int status) { core->Finish(Op::EndInYield, status); });
 }
@@ -435,6 +452,7 @@ void RecordingPlatform::DoEvents() {
   core_->timed = false;
   inner_.DoEvents();
   core_->PassTime(inner_);
+  core_->NoteVolumes();
 }
 
 void RecordingPlatform::MessageBox(const std::string& caption, const std::string& text) {

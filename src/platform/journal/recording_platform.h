@@ -3,6 +3,7 @@
 // snapshots, mouse items, statuses, failures) to a journal file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,10 @@ struct RecorderCore;
 class RecordingPlatform : public platform::Platform {
  public:
   // Opens `path` for writing; throws BadJournal when it cannot. `inner` must
-  // outlive this platform.
-  RecordingPlatform(platform::Platform& inner, const std::string& path,
-                    const std::string& gameVersion);
+  // outlive this platform. `volumes` reads the player's volume steps, which
+  // the comforts below change (none: they never change).
+  RecordingPlatform(platform::Platform& inner, const std::string& path, const std::string& gameVersion,
+                    std::function<VolumeSteps()> volumes = nullptr);
   ~RecordingPlatform() override;  // finishes the journal if nothing ended it
 
   std::unique_ptr<platform::SoundDevice> CreateSoundDevice() override;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,21 @@ struct ReplayCore {
     }
     const auto due = wallStart + std::chrono::milliseconds(int32_t(passTime - tickStart));
     if (due > Clock::now()) std::this_thread::sleep_until(due);
+  }
+
+  // The player's volume steps where the run changed them; they answer no
+  // call of the game, so they are taken wherever they stand in a yield.
+  bool TakeVolumes() {
+    const Entry* e = Peek();
+    if (!e || e->op != uint8_t(Op::VolumeSteps)) return false;
+    ++next;
+    ByteReader r = ValueReader(*e);
+    VolumeSteps steps;
+    steps.master = int(std::min<uint64_t>(r.Varint("volume steps"), kMostVolumeSteps));
+    steps.music = int(std::min<uint64_t>(r.Varint("volume steps"), kMostVolumeSteps));
+    transcript.Note(passTime, "volumesteps " + std::to_string(steps.master) + " " + std::to_string(steps.music));
+    if (settings.realTime && settings.setVolumes) settings.setVolumes(steps);
+    return true;
   }
 
   std::string Relative(const std::string& path) const {
@@ -501,6 +517,7 @@ ReplayPlatform::ReplayPlatform(std::vector<uint8_t> journal, ReplaySettings sett
   c.decoder = std::make_unique<Decoder>(c.bytes.data(), c.bytes.size());
   c.pass = c.decoder->Next();
   c.TakeTime();
+  c.TakeVolumes();
 }
 
 ReplayPlatform::~ReplayPlatform() { core_->alive = false; }
@@ -547,6 +564,7 @@ void ReplayPlatform::DoEvents() {
       c.transcript.Note(c.passTime, "end in a yield " + std::to_string(c.Int(*e)));
       c.Stop(0);
     }
+    if (c.TakeVolumes()) continue;
     if (e->op != uint8_t(Op::Event)) break;
     ++c.next;
     auto it = c.receivers.find(int32_t(e->obj));

@@ -25,6 +25,9 @@ struct ReplaySettings {
   // go to this device (the real one); without it the replay runs flat out.
   bool realTime = false;
   std::function<std::unique_ptr<platform::SoundDevice>()> openSound;
+  // In real time: sets the player's volume steps the run changed to on the
+  // real device (and plays their tick), as the comforts did.
+  std::function<void(VolumeSteps steps)> setVolumes;
   // Ends the process (or, in tests, throws). Called once with the replay's
   // status: 0 when the game ended where the recording did, kDiverged else.
   std::function<void(int status)> exit;
