@@ -407,26 +407,56 @@ def same_cues(expected, heard, within=0.15):
     return None
 
 
+def play_every_input(g):
+    """Presses every key and button the game and its comforts know: the menu,
+    its help and tour, a level (turning, walking, firing, the locator, C,
+    Ctrl+S, standing still), the volume keys in both, then back to the menu.
+    Returns nothing; the last act is a volume step, then the pause."""
+    settle_menu(g)
+    for key, wait in [("Down", 0.8), ("Down", 0.8), ("F1", 1.0), ("F1", 0.4), ("l", 1.0), ("Down", 0.5),
+                      ("Escape", 0.8), ("minus", 0.4), ("equal", 0.4), ("Next", 0.4), ("Prior", 0.4),
+                      ("Return", 1.8)]:
+        g.key(key)
+        time.sleep(wait)
+    g.key("Left", hold=0.4)
+    g.key("Right", hold=0.4)
+    for arrow in ("Left", "Right"):  # slow turning
+        g.key_down("Shift_L")
+        g.key(arrow, hold=0.4)
+        g.key_up("Shift_L")
+    g.mouse_move(40)
+    g.key("space")
+    time.sleep(0.6)
+    g.click()
+    time.sleep(0.6)
+    g.key("w", hold=0.5)
+    g.key("s", hold=0.5)
+    g.key_down("Shift_L")  # standing still: W does nothing
+    g.key("w", hold=0.3)
+    g.key_up("Shift_L")
+    for key, wait in [("r", 0.6), ("e", 0.6), ("e", 0.6), ("c", 2.0), ("ctrl+s", 0.6), ("F1", 0.8),
+                      ("F1", 0.4), ("minus", 0.4), ("equal", 0.4), ("Next", 0.4), ("Escape", 1.5),
+                      ("Prior", 0.5)]:
+        g.key(key)
+        time.sleep(wait)
+    g.key("p")  # the pause, last: the recorded run's clock stops, the heard one goes on
+    time.sleep(0.8)
+    g.key("p")
+    time.sleep(0.4)
+
+
 def record_and_replay(binary):
     """A real run recorded with --record and replayed headless with --replay:
     the replay keeps to the journal, and its transcript starts the cues and
-    loops the listener heard, in the same order and at the same times."""
+    loops the listener heard, in the same order and at the same times. The run
+    presses every key and button the game knows; a real-time replay plays the
+    volume steps' ticks where the run did."""
     journal_dir = tempfile.mkdtemp(prefix="quillmarsh-journal-")
     journal = os.path.join(journal_dir, "run.qmj")
     g = None
     try:
-        g = Game(binary, args=["--record", journal])
-        settle_menu(g)
-        g.key("Down")
-        time.sleep(0.8)
-        g.key("Down")
-        time.sleep(0.8)
-        g.key("Return")
-        time.sleep(1.8)
-        g.click()
-        time.sleep(0.6)
-        g.key("Escape")
-        time.sleep(1.2)
+        g = Game(binary, args=["--record", journal], heard_words=())
+        play_every_input(g)
         recorded_s = g.elapsed()
         g.stop()
         check(g.status == 0, "the recorded run ends cleanly (status %s)" % g.status, g)
@@ -439,32 +469,52 @@ def record_and_replay(binary):
         took = time.monotonic() - started
         check(r.returncode == 0, "the replay keeps to the journal: %s" % r.stderr.strip(), g)
         with open(out) as f:
-            onsets = transcript_onsets(f.read())
+            text = f.read()
+        onsets = transcript_onsets(text)
+        steps = [int(line.split()[0]) / 1000.0 for line in text.splitlines() if " volumesteps " in line]
+        check(len(steps) == 8, "the journal holds the eight volume steps: %s" % steps, g)
         # The plain cues and loops, heard at full level wherever the player stands.
         plain = ["menu/mnuStartDemo.wav", "menu/mnuexitdemo.wav", "sounds/rainloop.wav",
                  "sounds/zombie_level.wav", "sounds/shotgun_fire.wav"]
         plain += [n for n in g.freqs if n.startswith("sounds/shotgun_shell")]
-        played = [(t, n) for t, n in onsets if n in plain]
-        heard = tl.sequence(plain, THRESHOLD)
+        # Up to just after the last volume step: then comes the pause, which
+        # the journal's clock leaves out and the listener hears.
+        cut = steps[-1] + 0.3
+        played = [(t, n) for t, n in onsets if n in plain and t <= cut]
+        check(len(played) >= 5, "the run played the prompts, the level cue and a shot: %s" % played, g, plain)
+        h0 = tl.sequence(plain, THRESHOLD)[0][0]
+        heard_until = h0 + cut - played[0][0]
+        heard = tl.sequence(plain, THRESHOLD, until=heard_until)
         # The mix starts when the device opens, the transcript's ticks somewhat
         # earlier: times count from the first cue.
-        check(len(played) >= 5, "the run played the prompts, the level cue and a shot: %s" % played, g, plain)
         why = same_cues(played, heard)
         check(why is None, "the transcript against the run: %s" % why, g, plain)
-        # In real time through the sound device: the same cues at the same pace.
+        tick = ["sounds/alphanumerics/delimiter.wav"]  # the volume steps' tick (and C's pauses)
+        heard_ticks = tl.sequence(tick, THRESHOLD, after=h0, until=heard_until)
+        check(len(heard_ticks) >= 8, "the run's volume steps ticked: %s" % heard_ticks, g, tick)
+        # In real time through the sound device: the same cues at the same pace,
+        # and the ticks of the recorded volume steps.
         mix = os.path.join(journal_dir, "replay.wav")
         conf = os.path.join(journal_dir, "alsoft.conf")
         with open(conf, "w") as f:
             f.write("[general]\ndrivers=wave\n[wave]\nfile=%s\n" % mix)
         started = time.monotonic()
         rt = subprocess.run([g.binary, "--replay", journal, "--real-time"], env=dict(env, ALSOFT_CONF=conf),
-                            capture_output=True, text=True, timeout=60)
+                            capture_output=True, text=True, timeout=90)
         real_time_took = time.monotonic() - started
         check(rt.returncode == 0, "the real-time replay keeps to the journal: %s" % rt.stderr.strip(), g)
         rate, samples = listen.read_mix(mix)
-        again = listen.Timeline(rate, samples, g.freqs).sequence(plain, THRESHOLD)
+        replayed = listen.Timeline(rate, samples, g.freqs)
+        again = replayed.sequence(plain, THRESHOLD)
+        again = [(t, n) for t, n in again if t <= again[0][0] + cut - played[0][0]]
         why = same_cues(again, heard)
         check(why is None, "the real-time replay against the run: %s" % why, g)
+        ticks_again = replayed.sequence(tick, THRESHOLD, after=again[0][0],
+                                        until=again[0][0] + cut - played[0][0])
+        # Both counted from the first plain cue.
+        why = same_cues([(0.0, "first cue")] + [(t - again[0][0], n) for t, n in ticks_again],
+                        [(0.0, "first cue")] + [(t - h0, n) for t, n in heard_ticks])
+        check(why is None, "the real-time replay ticks where the run did: %s" % why, g, tick)
         print("real-time replay took %.1f s" % real_time_took)
 
         # Bad journals: a clear message and status 2, never a crash or a hang.

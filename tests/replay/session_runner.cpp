@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "audio/sound_files.h"
+#include "audio/sound_path.h"
 #include "fake/test_pack.h"
+#include "platform/comfort_platform.h"
 #include "platform/journal/recording_platform.h"
 #include "platform/journal/replay_platform.h"
 #include "shell/journal_session.h"
@@ -78,7 +82,14 @@ SessionRun SessionRunner::Run(const Session& s) {
   if (s.pack) s.pack(run.folder);
   const bool recorded = InChild([&] {
     fake::FakePlatform fp(run.folder);
-    journal::RecordingPlatform rec(fp, run.journal, GameVersion());
+    platform::ComfortSettings comfortSettings;
+    comfortSettings.tickFile = [&run] { return SoundFilePathBeside(run.folder, SoundFile::Delimiter); };
+    std::optional<platform::ComfortPlatform> comfort;
+    if (s.comforts) comfort.emplace(fp, comfortSettings);
+    platform::Platform& below = comfort ? static_cast<platform::Platform&>(*comfort) : fp;
+    std::function<journal::VolumeSteps()> volumes;
+    if (comfort) volumes = [&comfort] { return journal::VolumeSteps{comfort->masterStep(), comfort->musicStep()}; };
+    journal::RecordingPlatform rec(below, run.journal, GameVersion(), volumes);
     platform::Install(&rec);
     if (s.play) s.play(fp);
     fp.deadline = s.untilMs;
@@ -160,7 +171,7 @@ std::string CallsOnly(const std::string& transcript) {
     std::string tick, op;
     words >> tick >> op;
     if (op == "status" || op == "getvolume" || op == "caps" || op == "msgbox" || op == "end" ||
-        op == "diverged:")
+        op == "diverged:" || op == "volumesteps")
       continue;
     out += line + "\n";
   }

@@ -21,6 +21,11 @@ struct Session {
   // Scripts the player: keys and mouse at virtual times, or an onYield that
   // decides from what the game shows (never changing the game's state).
   std::function<void(fake::FakePlatform&)> play;
+  // The player's comforts (arrow turning, Space, the volume keys, pause)
+  // between the fake and the journal, as the real program has them. Their
+  // own sound calls (the tick, the lowered volumes) reach the fake but are
+  // none of the game's, so such a session is held to its transcript only.
+  bool comforts = false;
 };
 
 inline void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
