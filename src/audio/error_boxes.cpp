@@ -50,12 +50,19 @@ void FailOneShot(const std::string& procedure, const std::string& fileName,
 
 void FailNoSoundPack() {
   platform::Platform& p = platform::Current();
-  std::string places;
-  const std::vector<std::string> folders = PackFolderCandidates();
-  for (size_t i = 0; i < folders.size(); ++i)
-    places += (i == 0 ? "" : i + 1 == folders.size() ? " nor in " : ", nor in ") + folders[i];
-  p.MessageBox(kAppTitle, "No sound pack found: there is no sounds/ folder in " + places +
-                              ". Reinstall Quillmarsh or build it again to make its pack.");
+  std::string unreadable, places;
+  std::vector<std::string> missing;
+  for (const std::string& folder : PackFolderCandidates()) {
+    if (const std::string problem = PackFolderReadProblem(folder); !problem.empty())
+      unreadable += (unreadable.empty() ? "" : "; ") + problem;
+    else
+      missing.push_back(folder);
+  }
+  for (size_t i = 0; i < missing.size(); ++i)
+    places += (i == 0 ? "" : i + 1 == missing.size() ? " nor in " : ", nor in ") + missing[i];
+  const std::string absent = places.empty() ? "" : "there is no sounds/ folder in " + places;
+  p.MessageBox(kAppTitle, "No sound pack found: " + unreadable + (unreadable.empty() || absent.empty() ? "" : "; ") +
+                              absent + ". Reinstall Quillmarsh or build it again to make its pack.");
   p.EndProgram(kSoundFailureExit);
   std::abort();  // EndProgram does not come back
 }

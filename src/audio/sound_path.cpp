@@ -137,6 +137,14 @@ std::vector<std::string> PackFolderCandidates() {
 
 std::string FindPackFolder() { return FirstPackAmong(PackFolderCandidates()); }
 
+std::string PackFolderReadProblem(const std::string& folder) {
+  if (HoldsPack(folder)) return "";
+  std::error_code ec;
+  (void)fs::status(fs::path(folder) / "sounds", ec);  // only its error matters
+  if (!ec || ec == std::errc::no_such_file_or_directory) return "";
+  return "cannot read " + folder + ": " + ec.message();
+}
+
 std::string PackFolder() { return PackFolderAmong(PackFolderCandidates()); }
 
 std::string SoundFilePath(const std::string& fileName) {

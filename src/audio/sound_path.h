@@ -20,6 +20,10 @@ std::vector<std::string> PackFolderCandidates();
 void SetPackFolder(const std::string& folder);  // "" goes back to the search
 // The first candidate holding a sounds/ folder; "" when none does.
 std::string FindPackFolder();
+// Why `folder` holds no pack: "cannot read <folder>: <the system's reason>"
+// when it cannot be looked into, "" when it holds one or simply has no
+// sounds/ folder.
+std::string PackFolderReadProblem(const std::string& folder);
 // FindPackFolder(), or the first candidate when no pack is anywhere (so a
 // missing file's message names where it was looked for).
 std::string PackFolder();
