@@ -1,10 +1,14 @@
 // WAV decoding with every size checked against the bytes really present.
 #include "platform/wav_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sys/stat.h>
 
 #include "platform/error.h"
 
@@ -15,6 +19,12 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
+// Real files carry a handful of chunks (fmt, fact, LIST, bext, data) and a
+// format chunk of 16, 18 or 40 bytes; beyond these a file is not one we play.
+constexpr int kMaxChunksBeforeData = 64;
+constexpr uint32_t kMaxFormatChunkBytes = 1024;
+constexpr size_t kRiffHeaderBytes = 12;
+constexpr size_t kChunkHeaderBytes = 8;
 
 [[noreturn]] void Bad(const std::string& what) {
   throw Error(kErrBadFormat, "WaveFile", "Invalid or unsupported wave file: " + what);
@@ -30,6 +40,55 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
 }
+
+void CheckDataSize(uint64_t bytes) {
+  if (bytes > kMaxSoundDataBytes)
+    Bad(std::to_string(bytes) + " bytes of sound data, more than the " +
+        std::to_string(kMaxSoundDataBytes >> 20) + " MiB any sound of the game needs");
+}
+
+[[noreturn]] void CannotRead(const std::string& path, int error) {
+  if (error == ENOENT) throw Error(kErrFileNotFound, "WaveFile", "File not found: " + path);
+  throw Error(kErrFileNotFound, "WaveFile", "Cannot read " + path + ": " + std::strerror(error));
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+void CheckKind(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode))
+    throw Error(kErrFileNotFound, "WaveFile",
+                std::string("Not a regular file (") + KindOf(st.st_mode) + "): " + path);
+}
+
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  // False when the file ends first (it shrank since it was measured).
+  bool ReadAt(void* into, size_t count, uint64_t offset, const std::string& path) const {
+    auto* out = static_cast<uint8_t*>(into);
+    while (count > 0) {
+      const ssize_t got = ::pread(fd_, out, count, off_t(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) CannotRead(path, errno);
+      if (got == 0) return false;
+      out += got, offset += uint64_t(got), count -= size_t(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -81,6 +140,7 @@ WavView ParseWav(const uint8_t* data, size_t size) {
       if (blockAlign != frameBytes) Bad("block alignment does not match the format");
       if (chunkSize % frameBytes != 0) Bad("data ends inside a sample frame");
       if (chunkSize == 0) Bad("no sound data");
+      CheckDataSize(chunkSize);
 
       return WavView{channels, int(rate), bits, data + body, chunkSize};
     }
@@ -106,21 +166,84 @@ PcmSound DecodeWav(const WavView& view) {
   return pcm;
 }
 
+void CheckSoundFileReadable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    CannotRead(path, errno);
+  }
+  CheckKind(path, st);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) CannotRead(path, errno);
+  ::close(fd);
+}
+
 WavFile ReadWavFile(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0)
-    throw Error(kErrFileNotFound, "WaveFile", "File not found: " + path);
-  if (!S_ISREG(st.st_mode))
-    throw Error(kErrFileNotFound, "WaveFile", "Not a regular file: " + path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(kErrFileNotFound, "WaveFile", "Cannot open file: " + path);
-  // One read of the size stat gave, into memory that is not zeroed first, so
-  // loading the whole pack at start-up costs no more than reading its bytes.
-  const size_t size = size_t(st.st_size);
-  std::unique_ptr<uint8_t[]> bytes(new uint8_t[size == 0 ? 1 : size]);
-  in.read(reinterpret_cast<char*>(bytes.get()), std::streamsize(size));
-  if (in.bad()) throw Error(kErrFileNotFound, "WaveFile", "Cannot read file: " + path);
-  const WavView view = ParseWav(bytes.get(), size_t(in.gcount()));  // gcount: a file that shrank since stat
+  if (::stat(path.c_str(), &st) != 0) CannotRead(path, errno);
+  CheckKind(path, st);  // before opening: opening a FIFO waits for a writer
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) CannotRead(path, errno);
+  const OpenFile file(fd);
+  if (::fstat(fd, &st) != 0) CannotRead(path, errno);
+  CheckKind(path, st);  // the name may lead elsewhere since
+  const uint64_t size = uint64_t(st.st_size);
+
+  // Only the chunk headers are walked in the file; the RIFF header, the
+  // format chunk and the data chunk are then laid end to end in memory, a
+  // file of their own that ParseWav checks by its every rule.
+  uint8_t riff[kRiffHeaderBytes];
+  if (size < kRiffHeaderBytes || !file.ReadAt(riff, kRiffHeaderBytes, 0, path))
+    Bad("file too short for a RIFF header");
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    Bad("not a RIFF WAVE file");
+  std::vector<uint8_t> format;  // the format chunk, header and padding included
+  uint8_t dataHeader[kChunkHeaderBytes] = {};
+  uint64_t dataAt = 0;
+  uint32_t dataBytes = 0;
+  bool haveData = false;
+  uint64_t pos = kRiffHeaderBytes;
+  for (int chunks = 0; !haveData && pos + kChunkHeaderBytes <= size; ++chunks) {
+    if (chunks == kMaxChunksBeforeData)
+      Bad("more than " + std::to_string(kMaxChunksBeforeData) + " chunks before the sound data");
+    uint8_t header[kChunkHeaderBytes];
+    if (!file.ReadAt(header, kChunkHeaderBytes, pos, path)) Bad("the file ends inside a chunk header");
+    const uint32_t chunkSize = U32(header + 4);
+    const uint64_t body = pos + kChunkHeaderBytes;
+    if (chunkSize > size - body) Bad("chunk larger than the file (truncated?)");
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      if (chunkSize > kMaxFormatChunkBytes)
+        Bad("format chunk of " + std::to_string(chunkSize) + " bytes");
+      format.assign(header, header + kChunkHeaderBytes);
+      format.resize(kChunkHeaderBytes + chunkSize + (chunkSize & 1));
+      if (!file.ReadAt(format.data() + kChunkHeaderBytes, chunkSize, body, path))
+        Bad("chunk larger than the file (truncated?)");
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      std::memcpy(dataHeader, header, kChunkHeaderBytes);
+      dataAt = body;
+      dataBytes = chunkSize;
+      haveData = true;
+    }
+    pos = body + chunkSize + (chunkSize & 1);  // chunks are padded to even sizes
+  }
+  if (haveData) CheckDataSize(dataBytes);  // before the memory for it is taken
+
+  const size_t total =
+      kRiffHeaderBytes + format.size() + (haveData ? kChunkHeaderBytes + dataBytes : 0);
+  // Memory that is not zeroed first, so loading the whole pack at start-up
+  // costs no more than reading its bytes.
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[total]);
+  uint8_t* at = bytes.get();
+  std::memcpy(at, riff, kRiffHeaderBytes);
+  at += kRiffHeaderBytes;
+  if (!format.empty()) std::memcpy(at, format.data(), format.size());
+  at += format.size();
+  if (haveData) {
+    std::memcpy(at, dataHeader, kChunkHeaderBytes);
+    if (!file.ReadAt(at + kChunkHeaderBytes, dataBytes, dataAt, path))
+      Bad("chunk larger than the file (truncated?)");
+  }
+  const WavView view = ParseWav(bytes.get(), total);
   return WavFile{std::move(bytes), view};
 }
 

@@ -30,18 +30,31 @@ struct WavView {
   const uint8_t* data = nullptr;  // the data chunk's samples, as in the file
   size_t bytes = 0;
 };
+// The most sound data one file may hold. The default pack's longest sound,
+// the ambience music, is 7 MB (80 s of 16-bit mono); 64 MiB is six minutes
+// of 16-bit stereo at 44.1 kHz, room for any pack's music, and it keeps a
+// header that lies about its size from filling the memory.
+inline constexpr size_t kMaxSoundDataBytes = size_t(64) << 20;
+
 // Checks the file's structure (every rule DecodeWav applies) without copying.
 WavView ParseWav(const uint8_t* data, size_t size);
 PcmSound DecodeWav(const uint8_t* data, size_t size);
 PcmSound DecodeWav(const WavView& view);  // the samples of a checked view, as 16-bit
 
-// A whole file in memory with its checked view; the view points into bytes.
+// A file's format and samples in memory with its checked view; the view
+// points into bytes.
 struct WavFile {
   std::unique_ptr<uint8_t[]> bytes;
   WavView view;
 };
-// Reads and checks a file; a missing or unreadable file is kErrFileNotFound.
+// Reads and checks a file, only as far as its header says its samples go:
+// a file padded with gigabytes after its sound costs no more than its sound.
+// A missing, unreadable or special file (a folder, a FIFO, a device) is
+// kErrFileNotFound, and is never opened in a way that could block.
 WavFile ReadWavFile(const std::string& path);
+// Throws the error ReadWavFile would for a file that is there but is not a
+// regular file or cannot be opened; a missing file passes.
+void CheckSoundFileReadable(const std::string& path);
 // Reads and decodes a file, with the same errors.
 PcmSound LoadWavFile(const std::string& path);
 

@@ -5,15 +5,19 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/error_boxes.h"
+#include "audio/learn_files.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
 #include "audio/sound_files.h"
+#include "audio/sound_path.h"
 #include "audio/spoken_help.h"
 #include "game/game_flow.h"
 #include "game/mouse_handler.h"
 #include "input/input_devices.h"
 #include "menu/main_menu.h"
 #include "platform/platform.h"
+#include "platform/wav_file.h"
 #include "shell/dispatcher.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
@@ -33,6 +37,20 @@ constexpr uint8_t kMudPatch[80] = {
     0, 0, 0, 0, 0, 2, 2, 0, 0, 0,  //
 };
 
+// The cues are read when they play: one that is a FIFO, a folder, a device
+// or unreadable is refused now, before the menu, not in the middle of play or as the
+// player leaves. A missing one is still met where it is played.
+void CheckCueFiles() {
+  for (const auto* files : {&GameSoundFiles(), &OptionalSoundFiles()}) {
+    for (const std::string& file : *files) {
+      try {
+        platform::CheckSoundFileReadable(SoundFilePath(file));
+      } catch (const std::exception& failure) {
+        FailOneShot("StartMenu", file, AsSoundError(failure));
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -47,6 +65,7 @@ void InitGame() {
 
 void StartMenu() {
   CreateSoundBuffer3D44k(MenuMusic, SoundFile::MenuMusic);
+  CheckCueFiles();
   const int32_t now = AsTick(TickNow());
   MenuMusicStepTime = now;
   AmbientLastTick = now;

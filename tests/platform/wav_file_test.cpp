@@ -1,6 +1,9 @@
 // The WAV reader: good files decode exactly, bad ones are errors, never crashes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "platform/error.h"
 #include "platform/wav_file.h"
 
@@ -73,6 +76,80 @@ TEST(WavFile, MissingFileIsFileNotFound) {
     EXPECT_EQ(e.code(), platform::kErrFileNotFound);
   }
   EXPECT_THROW(platform::LoadWavFile("/tmp"), platform::Error);  // a directory
+}
+
+}  // namespace
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              std::streamsize(bytes.size()));
+  return path;
+}
+
+// A chunk of `size` bytes (padded to even) inserted after the RIFF header.
+std::vector<uint8_t> WithChunkFirst(std::vector<uint8_t> file, const char* id, uint32_t size) {
+  std::vector<uint8_t> chunk(id, id + 4);
+  chunk.resize(8 + size + (size & 1), 0x5A);
+  Put32(chunk, 4, size);
+  file.insert(file.begin() + 12, chunk.begin(), chunk.end());
+  return file;
+}
+
+// The file reader walks the chunk headers on disk and reads only the format
+// and the samples; whatever the layout, it must agree with the decoder of
+// the whole file in memory.
+TEST(WavFile, ReadingFromDiskAgreesWithDecodingTheWholeFile) {
+  std::vector<uint8_t> padded = GoodFile(2, 40);
+  padded.resize(padded.size() + 100000, 0xEE);  // junk after the data chunk
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"canonical", GoodFile(1, 100)},
+      {"stereo", GoodFile(2, 33)},
+      {"a LIST chunk first", WithChunkFirst(GoodFile(), "LIST", 300)},
+      {"an odd-sized chunk first", WithChunkFirst(GoodFile(), "junk", 7)},
+      {"junk after the data", padded},
+  };
+  for (const auto& c : cases) {
+    const platform::PcmSound inMemory = platform::DecodeWav(c.bytes.data(), c.bytes.size());
+    const platform::PcmSound fromDisk = platform::LoadWavFile(WriteTemp("wav_layout.wav", c.bytes));
+    EXPECT_EQ(fromDisk.channels, inMemory.channels) << c.name;
+    EXPECT_EQ(fromDisk.sampleRate, inMemory.sampleRate) << c.name;
+    EXPECT_EQ(fromDisk.samples, inMemory.samples) << c.name;
+  }
+}
+
+TEST(WavFile, ReadingFromDiskRefusesWhatTheDecoderRefuses) {
+  std::vector<uint8_t> manyChunks = GoodFile();
+  for (int i = 0; i < 70; ++i) manyChunks = WithChunkFirst(manyChunks, "pad ", 0);
+  std::vector<uint8_t> truncated = GoodFile();
+  truncated.resize(truncated.size() - 10);
+  std::vector<uint8_t> hugeFormat = GoodFile();
+  Put32(hugeFormat, 16, 100000);  // the format chunk's size
+  hugeFormat.resize(200000);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* says;
+  } cases[] = {
+      {"empty", {}, "too short"},
+      {"truncated data", truncated, "larger than the file"},
+      {"70 empty chunks before the format", manyChunks, "more than 64 chunks"},
+      {"a format chunk of 100000 bytes", hugeFormat, "format chunk of 100000 bytes"},
+  };
+  for (const auto& c : cases) {
+    try {
+      platform::LoadWavFile(WriteTemp("wav_bad.wav", c.bytes));
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const platform::Error& e) {
+      EXPECT_EQ(e.code(), platform::kErrBadFormat) << c.name;
+      EXPECT_NE(e.description().find(c.says), std::string::npos) << c.name << ": " << e.description();
+    }
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 struct Damage {
   const char* name;
   std::function<void(const std::string& path)> apply;
+  bool notAPlainFile = false;  // refused at start-up, wherever the file is read
 };
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -59,7 +60,7 @@ const std::vector<Damage>& Corpus() {
       {"directory", [](const std::string& p) {
          std::filesystem::remove(p);
          std::filesystem::create_directory(p);
-       }},
+       }, true},
       {"truncated header", Edited([](auto& b) { b.resize(30); })},
       {"truncated data", Edited([](auto& b) { b.resize(b.size() - 101); })},
       {"data size larger than the file", Edited([](auto& b) { Put32(b, 40, 0x7FFFFFF0u); })},
@@ -84,6 +85,7 @@ struct Site {
   const char* file;
   const char* firstBoxStart;
   std::vector<int> keysAfterStart;  // pressed 1.5 s apart once the menu runs
+  bool readAtStartUp = true;        // a table entry; else a cue, read when it plays
 };
 
 const std::vector<Site>& Sites() {
@@ -92,9 +94,9 @@ const std::vector<Site>& Sites() {
       {"sounds/walk01.wav", "Error #", {}},                    // a 2D entry
       {"sounds/boss_injured02.wav", "CreateSoundBuffer3D: ", {}},  // the last entry
       {"music/menu.wav", "CreateSoundBuffer3D44k: ", {}},
-      {"menu/mnuStartDemo.wav", "Error: ", {}},                 // the entry prompt
-      {"menu/mnuexitdemo.wav", "AnnouncementHi: ", {kKeyDown}},  // a spoken item
-      {"sounds/alphanumerics/20.wav", "Error: ", {kKeyReturn, kKeyC}},  // speech in a level
+      {"menu/mnuStartDemo.wav", "Error: ", {}, false},                 // the entry prompt
+      {"menu/mnuexitdemo.wav", "AnnouncementHi: ", {kKeyDown}, false},  // a spoken item
+      {"sounds/alphanumerics/20.wav", "Error: ", {kKeyReturn, kKeyC}, false},  // speech in a level
   };
   return sites;
 }
@@ -120,7 +122,13 @@ TEST_P(BadSoundFiles, EndWithTheirMessageAndAnExit) {
   EXPECT_NE(*p.endStatus, 0);
   ASSERT_FALSE(p.messageBoxes.empty());
   EXPECT_EQ(p.messageBoxes[0].first, kAppTitle);
-  EXPECT_EQ(p.messageBoxes[0].second.rfind(site.firstBoxStart, 0), 0u) << p.messageBoxes[0].second;
+  // A cue that is not a plain file is refused by start-up's check of them all.
+  const bool refusedAtStartUp = damage.notAPlainFile && !site.readAtStartUp;
+  const std::string firstBoxStart = refusedAtStartUp ? "Error: " : site.firstBoxStart;
+  EXPECT_EQ(p.messageBoxes[0].second.rfind(firstBoxStart, 0), 0u) << p.messageBoxes[0].second;
+  if (refusedAtStartUp) {
+    EXPECT_NE(p.messageBoxes[0].second.find("StartMenu: "), std::string::npos) << p.messageBoxes[0].second;
+  }
   EXPECT_NE(p.messageBoxes[0].second.find(site.file), std::string::npos) << p.messageBoxes[0].second;
 }
 
