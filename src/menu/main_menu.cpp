@@ -64,6 +64,12 @@ void EnterMenu() {
   PlayLooped(RainLoopSound);
 }
 
+// The item's name takes the voice from the spoken help.
+void AnnounceItem() {
+  StopSpokenHelp();
+  AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
+}
+
 // L opens the tour of the sounds; coming back, the menu's music and rain
 // resume and the current item is spoken again. With no tour in the pack, L
 // does nothing.
@@ -72,7 +78,7 @@ void OfferSoundTour() {
   if (!RunSoundTour()) return;
   PlayLooped(MenuMusic);
   PlayLooped(RainLoopSound);
-  AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
+  AnnounceItem();
 }
 
 }  // namespace
@@ -91,7 +97,7 @@ void MainMenuLoop() {
     // released before it speaks, which gives one move per press.
     if (KeyDown(kKeyUp) || KeyDown(kKeyDown)) {
       MenuChoice = MenuChoice == 0 ? 1 : 0;
-      AnnouncementHi(MenuChoice == 0 ? SoundFile::MenuStartItem : SoundFile::MenuExitItem);
+      AnnounceItem();
     }
 
     if (LatchedPress(kKeyReturn)) {

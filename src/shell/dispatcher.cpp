@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "audio/spoken_help.h"
 #include "boss/boss_level.h"
 #include "game/mouse_handler.h"
 #include "input/input_devices.h"
@@ -35,6 +36,9 @@ void Enter(Place place) {
   volatile char here = 0;
   stackMark = reinterpret_cast<uintptr_t>(&here);
 #endif
+  // The help speaks of the place the player asked it in; in the next one it
+  // would talk over that place's own words.
+  StopSpokenHelp();
   switch (place) {
     case Place::Menu:
       MainMenuLoop();

@@ -1,9 +1,11 @@
 // The tour of the sounds and the spoken help on the fake platform: L opens
 // the tour from the menu, the arrows wrap, Return says an entry and plays its
 // cue the way it is placed, Escape comes back to the menu's item; F1 speaks
-// the help in the menu and in a level; a pack without the words stays silent.
+// the help in the menu and in a level, and moving on stops it; a pack without
+// the words stays silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -334,5 +336,63 @@ TEST_F(SoundTour, F1InALevelSpeaksWhileTheLevelGoesOnAndEscapeEndsIt) {
     for (uint32_t t : PlayTicks(Learn::PhraseFile(Learn::kHelp[i]))) EXPECT_LT(t, 4500u) << i;
   EXPECT_FALSE(SpokenHelpPlaying());
 }
+
+// Moving on while the help speaks: to a level, back to the menu, into the
+// tour, or to the menu's other item, whose name is heard instead. Then F1
+// starts the help again from its first phrase.
+struct MovingOn {
+  const char* name;
+  bool helpInLevel;    // F1 in a level (Return at 2000) rather than in the menu
+  int key;             // pressed 100 ms after F1, during the first phrase
+  const char* heard;   // what speaks then instead of the help
+  int backKey;         // leaves the tour again before F1 comes (0: none)
+};
+void PrintTo(const MovingOn& c, std::ostream* out) { *out << c.name; }
+class SpokenHelpMovingOn : public SoundTour, public ::testing::WithParamInterface<MovingOn> {};
+
+TEST_P(SpokenHelpMovingOn, StopsTheHelpAndF1AgainStartsItFromTheTop) {
+  const MovingOn& c = GetParam();
+  WriteWords();
+  const uint32_t asked = c.helpInLevel ? 3000 : 2000;
+  const uint32_t movedOn = asked + 100, again = movedOn + 2500;
+  if (c.helpInLevel) p.KeyPressAt(2000, kKeyReturn);
+  p.KeyPressAt(asked, kKeyF1);
+  p.KeyPressAt(movedOn, c.key);
+  if (c.backKey) p.KeyPressAt(movedOn + 1000, c.backKey);
+  p.KeyPressAt(again, kKeyF1);
+  EXPECT_FALSE(Play(again + 2 * kWordsMs + 100)) << "the program ended";
+
+  const std::string first = Learn::PhraseFile(Learn::kHelp[0]);
+  const std::string second = Learn::PhraseFile(Learn::kHelp[1]);
+  const auto firstPlays = PlayTicks(first);
+  ASSERT_EQ(firstPlays.size(), 2u);
+  EXPECT_GE(firstPlays[0], asked);
+  EXPECT_LT(firstPlays[0], asked + 10);
+  bool cut = false;
+  for (const auto& stop : p.CallsOf("stop", first)) cut = cut || (stop.tick >= movedOn && stop.tick < movedOn + 10);
+  EXPECT_TRUE(cut) << "the first phrase stops when the player moves on";
+  for (int i = 0; i < Learn::kHelpCount; ++i)
+    for (uint32_t t : PlayTicks(Learn::PhraseFile(Learn::kHelp[i])))
+      EXPECT_TRUE(t < movedOn || t >= again) << Learn::kHelp[i].id << " at " << t;
+  const auto heard = PlayTicks(c.heard);
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [&](uint32_t t) { return t >= movedOn && t < again; }))
+      << c.heard << " speaks instead";
+
+  // F1 again: from the top, phrase after phrase.
+  EXPECT_GE(firstPlays[1], again);
+  EXPECT_LT(firstPlays[1], again + 10);
+  const auto secondPlays = PlayTicks(second);
+  ASSERT_EQ(secondPlays.size(), 1u);
+  EXPECT_GE(secondPlays[0], firstPlays[1] + kWordsMs);
+  EXPECT_TRUE(SpokenHelpPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpokenHelpMovingOn,
+                         ::testing::Values(MovingOn{"ReturnStartsTheLevel", false, kKeyReturn,
+                                                    "sounds/zombie_level.wav", 0},
+                                           MovingOn{"DownNamesTheOtherItem", false, kKeyDown, kExitItem, 0},
+                                           MovingOn{"LOpensTheTour", false, kKeyL, kIntro.c_str(), kKeyL},
+                                           MovingOn{"EscapeLeavesTheLevel", true, kKeyEscape, kStartItem, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
