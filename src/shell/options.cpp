@@ -236,6 +236,7 @@ std::string HelpText() {
       << Names(true) << ".\nA relative pack folder there is taken from the file's folder.\n"
       << "\nKeys besides the game's own (see README.md):\n"
          "  Left / Right     turn, 120 degrees a second; with Shift 30, for fine aim\n"
+         "                   (Left Shift also holds you still: walk with Right Shift)\n"
          "  Space            fire, as the left button does\n"
          "  - / =            all sounds 3 dB quieter / louder\n"
          "  Page Down / Up   the music 3 dB quieter / louder\n"

@@ -61,22 +61,28 @@ class Comforts : public fake::GameTest {
   platform::ComfortPlatform comfort;
 };
 
+// Either Shift turns slowly (Left Shift holds the player still besides).
 TEST_F(Comforts, HoldingAnArrowTurnsAtItsRateThroughTheMouseHandler) {
   const struct {
     int key;
-    bool shift;
+    int shift;  // 0: none
     double degrees;
-  } cases[] = {{kKeyRight, false, 120}, {kKeyLeft, false, -120}, {kKeyRight, true, 30}, {kKeyLeft, true, -30}};
+  } cases[] = {{kKeyRight, 0, 120},
+               {kKeyLeft, 0, -120},
+               {kKeyRight, platform::kKeyRightShift, 30},
+               {kKeyLeft, platform::kKeyRightShift, -30},
+               {kKeyRight, platform::kKeyLeftShift, 30},
+               {kKeyLeft, platform::kKeyLeftShift, -30}};
   uint32_t at = kInLevel;
   std::map<uint32_t, float> rawAt;
   p.onYield = [&](fake::FakePlatform& fp) {
     if (LevelActive == kTrue) rawAt[fp.now] = RawAngle;
   };
   for (const auto& c : cases) {
-    if (c.shift) p.KeyDownAt(at - 100, platform::kKeyRightShift);
+    if (c.shift) p.KeyDownAt(at - 100, c.shift);
     p.KeyDownAt(at, c.key);
     p.KeyUpAt(at + 1000, c.key);
-    if (c.shift) p.KeyUpAt(at + 1100, platform::kKeyRightShift);
+    if (c.shift) p.KeyUpAt(at + 1100, c.shift);
     at += 2000;
   }
   PlayGame(at);
