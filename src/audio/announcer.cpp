@@ -4,12 +4,14 @@
 #include "audio/announcer.h"
 
 #include <exception>
+#include <vector>
 
 #include "audio/error_boxes.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
 #include "audio/sound_files.h"
+#include "audio/spoken_lines.h"
 #include "game/helpers.h"
 #include "input/input_devices.h"
 #include "platform/error.h"
@@ -81,33 +83,56 @@ void SpeakNumber(int32_t n) {
   SayGroup(s.substr(units));
 }
 
-// Exact bands only: headings between them (89.5, 359.75) say nothing.
-void SpeakDirection() {
+namespace {
+
+struct CompassWord {
+  const char* file;
+  const char* text;
+};
+constexpr CompassWord kNorth{SoundFile::North, "north"}, kEast{SoundFile::East, "east"},
+    kSouth{SoundFile::South, "south"}, kWest{SoundFile::West, "west"};
+
+// Exact bands only: headings between them (89.5, 359.75) have no words.
+std::vector<CompassWord> HeadingWords() {
   const float a = PlayerAngle;
-  if (a == 270) {
-    Say(SoundFile::North);
-  } else if (a >= 271 && a <= 359) {
-    Say(SoundFile::North);
-    Say(SoundFile::East);
-  } else if (a == 0) {
-    Say(SoundFile::East);
-  } else if (a >= 1 && a <= 89) {
-    Say(SoundFile::South);
-    Say(SoundFile::East);
-  } else if (a == 90) {
-    Say(SoundFile::South);
-  } else if (a >= 91 && a <= 179) {
-    Say(SoundFile::South);
-    Say(SoundFile::West);
-  } else if (a == 180) {
-    Say(SoundFile::West);
-  } else if (a >= 181 && a <= 269) {
-    Say(SoundFile::North);
-    Say(SoundFile::West);
-  }
+  if (a == 270) return {kNorth};
+  if (a >= 271 && a <= 359) return {kNorth, kEast};
+  if (a == 0) return {kEast};
+  if (a >= 1 && a <= 89) return {kSouth, kEast};
+  if (a == 90) return {kSouth};
+  if (a >= 91 && a <= 179) return {kSouth, kWest};
+  if (a == 180) return {kWest};
+  if (a >= 181 && a <= 269) return {kNorth, kWest};
+  return {};
+}
+
+// C's words as one line for the screen reader: "25, 24, north east".
+std::string PositionLine() {
+  std::string line;
+  auto part = [&](const std::string& words) {
+    if (words.empty()) return;
+    if (!line.empty()) line += ", ";
+    line += words;
+  };
+  for (int32_t n : {RoundHalfEven(PlayerX), RoundHalfEven(PlayerY)})
+    if (n >= 0) part(std::to_string(n));
+  std::string heading;
+  for (const CompassWord& w : HeadingWords()) heading += (heading.empty() ? "" : " ") + std::string(w.text);
+  part(heading);
+  return line;
+}
+
+}  // namespace
+
+void SpeakDirection() {
+  for (const CompassWord& w : HeadingWords()) Say(w.file);
 }
 
 void SpeakPosition() {
+  if (ScreenReaderSpeaks()) {
+    SayLineToEnd(PositionLine());
+    return;
+  }
   SpeakNumber(RoundHalfEven(PlayerX));
   Say(SoundFile::Delimiter);
   SpeakNumber(RoundHalfEven(PlayerY));
@@ -121,6 +146,19 @@ void AnnouncementHi(const std::string& fileName) {
   while (AnyInterruptKeyDown()) {
     platform::Current().DoEvents();
     PollKeyboard();
+  }
+
+  if (ScreenReaderSpeaks()) {
+    SayLine(LineText(fileName));
+    while (LineSpeaking()) {
+      platform::Current().DoEvents();
+      PollKeyboard();
+      if (AnyInterruptKeyDown()) {
+        StopLine();
+        return;
+      }
+    }
+    return;
   }
 
   BufferDesc.flags = kAnnouncementFlags;

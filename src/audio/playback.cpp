@@ -8,6 +8,7 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
 #include "audio/spoken_help.h"
+#include "audio/spoken_lines.h"
 #include "platform/error.h"
 #include "platform/platform.h"
 
@@ -31,6 +32,14 @@ constexpr int32_t kDuckedVolume = -1400;
 
 void StartOneShot(const char* procedure, const std::string& fileName, uint32_t size,
                   uint8_t wait) {
+  // The player's screen reader says the game's lines; cues stay sounds.
+  if (ScreenReaderSpeaks()) {
+    if (const std::string line = LineText(fileName); !line.empty()) {
+      if (wait == 1) SayLineToEnd(line);
+      else SayLine(line);
+      return;
+    }
+  }
   BufferDesc.flags = kOneShotFlags;
   BufferDesc.bufferBytes = size;
   BufferDesc.algorithm = kOneShotAlgorithm;

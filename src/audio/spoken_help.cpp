@@ -9,6 +9,7 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_output.h"
 #include "audio/sound_path.h"
+#include "audio/spoken_lines.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -22,9 +23,9 @@ constexpr char kWordsAlgorithm[] = "DS3DALG_DEFAULT";
 Sound2D HelpVoice;
 int nextPhrase = -1;  // -1: the help is not running
 
-bool Playing(const Sound2D& voice) {
+bool Playing(Sound2D& voice) {
   try {
-    return IsSounding(voice.Buffer.get());
+    return WordsSounding(voice);
   } catch (const std::exception&) {
     return false;  // a lost device shows itself through the game's own cues
   }
@@ -51,6 +52,10 @@ size_t MissingCount(const std::vector<std::string>& files) {
 
 bool LearnFilesPresent(const std::vector<std::string>& files) { return MissingCount(files) == 0; }
 
+bool LearnWordsAvailable(const std::vector<std::string>& files) {
+  return ScreenReaderSpeaks() || LearnFilesPresent(files);
+}
+
 std::string MissingLearnFilesNote() {
   const size_t missing = MissingCount(OptionalSoundFiles());
   if (missing == 0) return "";
@@ -61,6 +66,12 @@ std::string MissingLearnFilesNote() {
 
 bool StartWords(Sound2D& voice, const std::string& fileName) {
   voice.Buffer.reset();
+  if (ScreenReaderSpeaks()) {
+    const std::string line = LineText(fileName);
+    if (line.empty()) return false;
+    SayLine(line, &voice);
+    return true;
+  }
   BufferDesc.flags = kWordsFlags;
   BufferDesc.bufferBytes = kWordsBytes;
   BufferDesc.algorithm = kWordsAlgorithm;
@@ -75,15 +86,30 @@ bool StartWords(Sound2D& voice, const std::string& fileName) {
   }
 }
 
+bool WordsSounding(Sound2D& voice) {
+  if (ScreenReaderSpeaks()) return LineSpeaking(&voice);
+  return IsSounding(voice.Buffer.get());
+}
+
+void StopWords(Sound2D& voice) {
+  StopLine(&voice);
+  if (voice.Buffer) voice.Buffer->Stop();
+}
+
 void UpdateSpokenHelp() {
   if (LatchedPress(kKeyF1)) {
     if (nextPhrase >= 0) {
       StopSpokenHelp();
       return;
     }
-    if (!LearnFilesPresent(HelpWordFiles())) return;
+    if (!LearnWordsAvailable(HelpWordFiles())) return;
     nextPhrase = 0;
     SpeakNextPhrase();
+    return;
+  }
+  // Another line said over the help (the menu's, C's) ends it.
+  if (nextPhrase >= 0 && LineTakenOver(&HelpVoice)) {
+    nextPhrase = -1;
     return;
   }
   if (nextPhrase >= 0 && !Playing(HelpVoice)) SpeakNextPhrase();
@@ -91,7 +117,7 @@ void UpdateSpokenHelp() {
 
 void StopSpokenHelp() {
   nextPhrase = -1;
-  if (HelpVoice.Buffer) HelpVoice.Buffer->Stop();
+  StopWords(HelpVoice);
   HelpVoice.Buffer.reset();
 }
 

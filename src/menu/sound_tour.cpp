@@ -76,7 +76,11 @@ bool During(int32_t ms, Step step) {
 // skipped. False when a tour key cut it.
 bool Say(const std::string& file) {
   if (!StartWords(TourVoice, file)) return true;
-  return WaitFor(TourVoice.Buffer.get());
+  while (WordsSounding(TourVoice)) {
+    Pass();
+    if (NewTourKey()) return false;
+  }
+  return true;
 }
 
 // The cue `degrees` clockwise from where the listener faces, on the circle.
@@ -157,7 +161,7 @@ void Demonstrate() {
 }  // namespace
 
 bool RunSoundTour() {
-  if (!LearnFilesPresent(TourWordFiles())) return false;
+  if (!LearnWordsAvailable(TourWordFiles())) return false;
   StopMenuMusic();
   StopAllSounds();
   // The cues are placed around where the player faces, so the listener is
@@ -175,7 +179,7 @@ bool RunSoundTour() {
     if (LatchedPress(kKeyReturn)) Demonstrate();
   }
   StopCue();
-  StopSound(TourVoice);
+  StopWords(TourVoice);
   TourVoice.Buffer.reset();
   OrientListener(front, top);
   return true;

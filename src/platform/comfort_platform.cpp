@@ -391,6 +391,10 @@ void ComfortPlatform::MessageBox(const std::string& caption, const std::string& 
   if (std::chrono::steady_clock::now() - shown >= std::chrono::milliseconds(kBoxReadMs)) voice_.reset();
 }
 
+ScreenReader* ComfortPlatform::ScreenReaderVoice() {
+  return settings_.screenReader ? settings_.screenReader.get() : inner_.ScreenReaderVoice();
+}
+
 void ComfortPlatform::EndProgram(int status) {
   FinishVoice();
   inner_.EndProgram(status);

@@ -46,6 +46,9 @@ struct ComfortSettings {
   // the game's sound device, when that is open. Either may be empty.
   std::function<bool(const std::string&)> speakThroughService;
   std::function<std::string(const std::string&)> writeSpeechFile;
+  // The player's screen reader for the game's spoken lines (--speech
+  // screen-reader); empty: the pack's recordings speak.
+  std::shared_ptr<ScreenReader> screenReader;
 };
 
 class ComfortBuffer;
@@ -70,6 +73,7 @@ class ComfortPlatform : public Platform {
   uint32_t TickCount() override;
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   std::string ExecutableFolder() override;
+  ScreenReader* ScreenReaderVoice() override;
 
   bool paused() const { return paused_; }
   int masterStep() const { return masterStep_; }

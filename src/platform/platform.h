@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/screen_reader.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -42,6 +43,10 @@ class Platform {
   virtual uint32_t TickCount() = 0;           // milliseconds, wraps at 2^32
   virtual double SecondsSinceMidnight() = 0;  // the time of day, with fraction
   virtual std::string ExecutableFolder() = 0;  // no trailing '/'
+
+  // The player's screen reader when they chose it (--speech screen-reader)
+  // and it answered; nullptr when the pack's recordings speak.
+  virtual ScreenReader* ScreenReaderVoice() { return nullptr; }
 };
 
 Platform& Current();

@@ -12,6 +12,7 @@
 #include "platform/openal/openal_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/speech/message_speech.h"
+#include "platform/speech/speech_dispatcher_reader.h"
 #include "shell/journal_session.h"
 #include "shell/options.h"
 
@@ -55,6 +56,13 @@ int main(int argc, char** argv) {
   };
   comforts.speakThroughService = SayThroughSpeechService;
   comforts.writeSpeechFile = WriteFliteSpeechFile;
+  if (options.screenReader) {
+    std::string why;
+    comforts.screenReader = OpenSpeechDispatcherReader(why);
+    if (!comforts.screenReader)
+      std::fprintf(stderr, "quillmarsh: the screen reader did not answer (%s); the recorded voice speaks\n",
+                   why.c_str());
+  }
   platform::ComfortPlatform game(*real, comforts);
   platform::Platform* host = &game;
   std::unique_ptr<journal::RecordingPlatform> recorder;

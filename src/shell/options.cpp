@@ -74,6 +74,16 @@ Setter Volume(int Options::*field) {
   };
 }
 
+// Who speaks the game's lines: the pack's recordings or the player's screen reader.
+Setter Speech() {
+  return [](Options& o, const std::string& text, const std::string&) {
+    if (text == "recorded") o.screenReader = false;
+    else if (text == "screen-reader") o.screenReader = true;
+    else return std::string("recorded or screen-reader");
+    return std::string();
+  };
+}
+
 const OptionEntry* Find(const std::string& name) {
   for (const OptionEntry& option : OptionTable())
     if (name == option.name) return &option;
@@ -151,6 +161,9 @@ const std::vector<OptionEntry>& OptionTable() {
        true, Volume(&Options::masterVolume)},
       {"music-volume", "DB", "start with the music this many dB lower still: 0, -3 ... -45, or off",
        true, Volume(&Options::musicVolume)},
+      {"speech", "recorded|screen-reader",
+       "who says the game's lines: the pack's recorded voice (the default) or your screen reader",
+       true, Speech()},
       {"record", "FILE", "write a journal of the run to FILE, for --replay", false, Text(&Options::record)},
       {"replay", "FILE", "replay a journal without window or sound, checking it step by step", false,
        Text(&Options::replay)},

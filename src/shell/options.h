@@ -21,6 +21,7 @@ struct Options {
   std::string replay;      // --replay: play this journal back, no window, no sound
   std::string transcript;  // --transcript: with --replay, the sound calls as text to this file
   bool realTime = false;   // --real-time: with --replay, at the recorded pace, heard
+  bool screenReader = false;  // --speech screen-reader: the game's lines in the player's screen reader
 };
 
 struct OptionEntry {

@@ -12,6 +12,7 @@
 #include "audio/sound_files.h"
 #include "audio/sound_path.h"
 #include "audio/spoken_help.h"
+#include "audio/spoken_lines.h"
 #include "game/game_flow.h"
 #include "game/mouse_handler.h"
 #include "input/input_devices.h"
@@ -55,9 +56,12 @@ void CheckCueFiles() {
 }  // namespace
 
 void InitGame() {
+  ChooseVoice();
   frmQuillmarsh::Show();
   InitSound();
-  if (const std::string note = MissingLearnFilesNote(); !note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+  // The screen reader says the tour and the help from their texts.
+  if (const std::string note = ScreenReaderSpeaks() ? "" : MissingLearnFilesNote(); !note.empty())
+    std::fprintf(stderr, "%s\n", note.c_str());
   InitInput(DirectXEvent8_DXCallback);  // the mouse handler reaches input from here
   ResetPlayer();
   std::copy(std::begin(kMudPatch), std::end(kMudPatch), MudTemplate);

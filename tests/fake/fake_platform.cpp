@@ -380,4 +380,16 @@ FakeBuffer* FakePlatform::BufferOf(const std::string& file) const {
   return found;
 }
 
+void FakeScreenReader::Say(const std::string& text) {
+  lines.push_back({owner_.now, text});
+  endsAt_ = owner_.now + msPerChar * uint32_t(text.size());
+}
+
+bool FakeScreenReader::Speaking() { return owner_.now < endsAt_; }
+
+void FakeScreenReader::Stop() {
+  lines.push_back({owner_.now, "<stop>"});
+  endsAt_ = owner_.now;
+}
+
 }  // namespace fake

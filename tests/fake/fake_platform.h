@@ -105,6 +105,27 @@ class FakeWindow : public platform::Window {
   uint64_t textWrites = 0;
 };
 
+// The player's screen reader, on the virtual clock: a line takes msPerChar
+// for each of its characters, and every line and stop is kept with its tick.
+class FakeScreenReader : public platform::ScreenReader {
+ public:
+  explicit FakeScreenReader(FakePlatform& owner) : owner_(owner) {}
+  void Say(const std::string& text) override;
+  bool Speaking() override;
+  void Stop() override;
+
+  struct Line {
+    uint32_t tick;
+    std::string text;  // "<stop>" for a stop
+  };
+  std::vector<Line> lines;
+  uint32_t msPerChar = 50;
+
+ private:
+  FakePlatform& owner_;
+  uint32_t endsAt_ = 0;
+};
+
 class FakePlatform : public platform::Platform {
  public:
   explicit FakePlatform(std::string packFolder);
@@ -127,6 +148,10 @@ class FakePlatform : public platform::Platform {
   std::string ExecutableFolder() override { return executableFolder.empty() ? folder : executableFolder; }
   // Where the executable "lies" when not beside the pack (an installed game).
   std::string executableFolder;
+  platform::ScreenReader* ScreenReaderVoice() override { return useScreenReader ? &screenReader : nullptr; }
+  // The player chose the screen reader (off: the recordings speak).
+  bool useScreenReader = false;
+  FakeScreenReader screenReader{*this};
 
   // ---- the virtual clock ----
   uint32_t now = 1000;          // starts away from 0 so "tick 0" timers are visible

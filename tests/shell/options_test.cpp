@@ -82,9 +82,9 @@ TEST(Options, BadOnesGetOneLineNamingThemAndTheChoices) {
   } cases[] = {
       {{"--bogus"},
        "quillmarsh: unknown option \"--bogus\"; the options are --hrtf, --device, --list-devices, "
-       "--pack, --master-volume, --music-volume, --record, --replay, --transcript, --real-time, --help, --version (see --help)"},
+       "--pack, --master-volume, --music-volume, --speech, --record, --replay, --transcript, --real-time, --help, --version (see --help)"},
       {{"level2"}, "quillmarsh: unknown option \"level2\"; the options are --hrtf, --device, "
-                   "--list-devices, --pack, --master-volume, --music-volume, --record, --replay, --transcript, --real-time, --help, --version (see --help)"},
+                   "--list-devices, --pack, --master-volume, --music-volume, --speech, --record, --replay, --transcript, --real-time, --help, --version (see --help)"},
       {{"--hrtf", "maybe"}, "quillmarsh: --hrtf wants on or off, not \"maybe\""},
       {{"--hrtf"}, "quillmarsh: --hrtf wants a value: on|off"},
       {{"--device="}, "quillmarsh: --device wants a name that is not empty, not \"\""},
@@ -93,6 +93,7 @@ TEST(Options, BadOnesGetOneLineNamingThemAndTheChoices) {
       {{"--music-volume", "3"}, "quillmarsh: --music-volume wants 0, -3, -6 ... -45 (dB) or off, not \"3\""},
       {{"--music-volume", "-48"}, "quillmarsh: --music-volume wants 0, -3, -6 ... -45 (dB) or off, not \"-48\""},
       {{"--help=yes"}, "quillmarsh: --help takes no value"},
+      {{"--speech", "espeak"}, "quillmarsh: --speech wants recorded or screen-reader, not \"espeak\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.args), c.message) << c.args[0];
 }
@@ -109,8 +110,11 @@ TEST_F(SettingsFile, HoldsTheSameSettingsAndTheCommandLineWins) {
         "  device=Wave File Writer   # trailing comment\n"
         "pack = pack\n"
         "master-volume = -6\n"
-        "music-volume = -12\n");
+        "music-volume = -12\n"
+        "speech = screen-reader\n");
   const Options fromFile = Read({}, path);
+  EXPECT_TRUE(fromFile.screenReader);
+  EXPECT_FALSE(Read({"--speech", "recorded"}, path).screenReader);
   EXPECT_FALSE(fromFile.hrtf);
   EXPECT_EQ(fromFile.device, "Wave File Writer");
   EXPECT_EQ(fromFile.pack, std::filesystem::weakly_canonical(folder.path() + "/pack").string());
@@ -128,9 +132,9 @@ TEST_F(SettingsFile, BadLinesGetOneLineWithTheirNumber) {
     std::string message;
   } cases[] = {
       {"hrtf = off\nvolume = 3\n",
-       " line 2: unknown setting \"volume\"; the settings are hrtf, device, pack, master-volume, music-volume"},
+       " line 2: unknown setting \"volume\"; the settings are hrtf, device, pack, master-volume, music-volume, speech"},
       {"help = yes\n",
-       " line 1: unknown setting \"help\"; the settings are hrtf, device, pack, master-volume, music-volume"},
+       " line 1: unknown setting \"help\"; the settings are hrtf, device, pack, master-volume, music-volume, speech"},
       {"hrtf off\n", " line 1: \"hrtf off\" is not \"setting = value\""},
       {"\n\nhrtf = yes\n", " line 3: hrtf wants on or off, not \"yes\""},
   };

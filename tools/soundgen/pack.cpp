@@ -1,6 +1,8 @@
 // The pack's table: names exactly as the game reads them.
 #include "pack.h"
 
+#include "audio/spoken_texts.h"
+
 #include "learn_words.h"
 #include "sounds.h"
 #include "speech.h"
@@ -69,8 +71,8 @@ const std::vector<PackEntry>& PackEntries() {
     say("sounds/no_ammo.wav", "No ammo.");
     say("sounds/locator_on.wav", "Locator on.");
     say("sounds/locator_off.wav", "Locator off.");
-    say("sounds/zombie_level.wav", "Zombie level.");
-    say("sounds/boss_level.wav", "Boss level.");
+    say(SoundFile::ZombieLevel, SpokenTextOf(SoundFile::ZombieLevel));
+    say(SoundFile::BossLevel, SpokenTextOf(SoundFile::BossLevel));
     for (const char* d : {"north", "east", "south", "west"})
       say(std::string("sounds/") + d + ".wav", std::string(d) + ".");
 
@@ -82,10 +84,9 @@ const std::vector<PackEntry>& PackEntries() {
     e.push_back({digits + "delimiter.wav", Role::kPause, DelimiterPause});
 
     // The menu.
-    say("menu/mnuStartDemo.wav", "Start demo.");
-    say("menu/mnuexitdemo.wav", "Exit demo.");
-    say("menu/mnuExiting.wav", "Exiting.");
-    say("menu/mnuGameOver.wav", "Game over.");
+    for (const char* line : {SoundFile::MenuStartPrompt, SoundFile::MenuExitItem, SoundFile::MenuExiting,
+                             SoundFile::MenuGameOver})
+      say(line, SpokenTextOf(line));
 
     // Music.
     e.push_back({"music/ambience.wav", Role::kMusic, AmbienceMusic});

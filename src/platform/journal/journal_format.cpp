@@ -18,15 +18,17 @@ ValueKind ValueKindOf(uint8_t opByte) {
     case Op::Release: case Op::GetListener: case Op::ListenerPosition:
     case Op::ListenerOrientation: case Op::ListenerVelocity: case Op::SetFormat:
     case Op::InputCoop: case Op::BufferSize: case Op::Notify: case Op::Acquire:
+    case Op::StopSpeaking:
       return ValueKind::None;
     case Op::EndInYield: case Op::EndProgram: case Op::Tick: case Op::CreateEvent:
     case Op::WindowHandle: case Op::Time: case Op::Caps: case Op::GetVolume: case Op::GetStatus:
+    case Op::ScreenReader: case Op::Speaking:
       return ValueKind::Int;
     case Op::Clock:
       return ValueKind::Clock;
     case Op::VolumeSteps:
       return ValueKind::Pair;
-    case Op::CreateBuffer: case Op::CreateDevice:
+    case Op::CreateBuffer: case Op::CreateDevice: case Op::Say:
       return ValueKind::Text;
     case Op::Keyboard:
       return ValueKind::Keys;
@@ -79,6 +81,10 @@ std::string OpName(uint8_t opByte) {
     case Op::ListenerOrientation: name = "listener orientation"; break;
     case Op::ListenerVelocity: name = "listener velocity"; break;
     case Op::CreateDevice: name = "input device creation"; break;
+    case Op::ScreenReader: name = "screen reader read"; break;
+    case Op::Say: name = "line for the screen reader"; break;
+    case Op::Speaking: name = "screen reader status read"; break;
+    case Op::StopSpeaking: name = "screen reader stop"; break;
     case Op::SetFormat: name = "input data format"; break;
     case Op::InputCoop: name = "input cooperative level"; break;
     case Op::BufferSize: name = "input buffer size"; break;

@@ -66,6 +66,10 @@ enum class Op : uint8_t {
   Acquire = 55,
   Keyboard = 56,  // value: the keys that changed since the previous snapshot
   Mouse = 57,     // value: the items read (offset, data)
+  ScreenReader = 60,  // the game found the player's screen reader speaking its lines (value: 1)
+  Say = 61,           // value: the line given to the screen reader
+  Speaking = 62,      // value: 1 while the screen reader is still saying the line
+  StopSpeaking = 63,
 };
 inline constexpr uint8_t kFailed = 0x80;  // on an op byte: the call threw; the value is the error
 

@@ -350,6 +350,28 @@ class RecordingInputDevice : public platform::InputDevice {
   std::unique_ptr<platform::InputDevice> inner_;
 };
 
+class RecordingScreenReader : public platform::ScreenReader {
+ public:
+  RecordingScreenReader(Core core, platform::ScreenReader& inner) : core_(std::move(core)), inner_(inner) {}
+  void Say(const std::string& text) override {
+    inner_.Say(text);
+    core_->AddText(Op::Say, 0, text);
+  }
+  bool Speaking() override {
+    const bool speaking = inner_.Speaking();
+    core_->AddInt(Op::Speaking, 0, speaking ? 1 : 0);
+    return speaking;
+  }
+  void Stop() override {
+    inner_.Stop();
+    core_->Add(Op::StopSpeaking, 0);
+  }
+
+ private:
+  Core core_;
+  platform::ScreenReader& inner_;
+};
+
 class RecordingInputService : public platform::InputService {
  public:
   RecordingInputService(Core core, uint32_t id, std::unique_ptr<platform::InputService> inner)
@@ -486,6 +508,16 @@ double RecordingPlatform::SecondsSinceMidnight() {
     c.lastClockOffset = offset;
   }
   return s;
+}
+
+platform::ScreenReader* RecordingPlatform::ScreenReaderVoice() {
+  // Only a reader in use leaves an entry, so a run spoken by the recordings
+  // journals as it always has.
+  platform::ScreenReader* inner = inner_.ScreenReaderVoice();
+  if (!inner) return nullptr;
+  core_->AddInt(Op::ScreenReader, 0, 1);
+  if (!screenReader_) screenReader_ = std::make_unique<RecordingScreenReader>(core_, *inner);
+  return screenReader_.get();
 }
 
 std::string RecordingPlatform::ExecutableFolder() {

@@ -33,6 +33,7 @@ class RecordingPlatform : public platform::Platform {
   uint32_t TickCount() override;
   double SecondsSinceMidnight() override;
   std::string ExecutableFolder() override;
+  platform::ScreenReader* ScreenReaderVoice() override;
 
   // Ends the journal as if the platform had ended the program in the yield
   // now running (the window closed, a stop signal, a test's deadline).
@@ -45,6 +46,7 @@ class RecordingPlatform : public platform::Platform {
   platform::Platform& inner_;
   std::shared_ptr<RecorderCore> core_;
   std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::ScreenReader> screenReader_;
 };
 
 }  // namespace journal

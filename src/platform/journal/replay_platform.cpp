@@ -71,6 +71,7 @@ struct ReplayCore {
     switch (Op(e.op)) {
       case Op::CreateBuffer: return "from " + r.Text("a file");
       case Op::CreateDevice: return "\"" + r.Text("a name") + "\"";
+      case Op::Say: return "\"" + r.Text("a line") + "\"";
       case Op::Event: return std::to_string(e.obj);
       case Op::EndProgram: case Op::EndInYield: return "with status " + std::to_string(r.Signed("a status"));
       default: return "";
@@ -476,6 +477,33 @@ class ReplayInputService : public platform::InputService {
   uint32_t id_;
 };
 
+// The recorded screen reader: the same lines in the same order, and the
+// moments it reported each one said.
+class ReplayScreenReader : public platform::ScreenReader {
+ public:
+  explicit ReplayScreenReader(Core core) : core_(std::move(core)) {}
+  void Say(const std::string& text) override {
+    ReplayCore& c = *core_;
+    const Entry& e = c.Expect(Op::Say, 0, "\"" + text + "\"");
+    if (c.ValueReader(e).Text("a line") != text) {
+      --c.next;
+      c.Diverge(c.JournalSide(), "a line for the screen reader \"" + text + "\"");
+    }
+    c.transcript.Note(c.passTime, "say " + c.Readable(text));
+  }
+  bool Speaking() override {
+    const Entry& e = core_->Expect(Op::Speaking, 0);
+    return core_->Int(e) != 0;
+  }
+  void Stop() override {
+    core_->Plain(Op::StopSpeaking, 0);
+    core_->transcript.Note(core_->passTime, "say stop");
+  }
+
+ private:
+  Core core_;
+};
+
 class ReplayWindow : public platform::Window {
  public:
   explicit ReplayWindow(Core core) : core_(std::move(core)) {}
@@ -606,6 +634,15 @@ double ReplayPlatform::SecondsSinceMidnight() {
   parts.ms = int64_t(c.passTime) + c.lastClockOffset;
   parts.ulps = r.Signed("the time of day");
   return JoinClock(parts);
+}
+
+platform::ScreenReader* ReplayPlatform::ScreenReaderVoice() {
+  // The recording journals the reader only when one spoke.
+  const Entry* next = core_->Peek();
+  if (!next || next->op != uint8_t(Op::ScreenReader)) return nullptr;
+  core_->Expect(Op::ScreenReader, 0);
+  if (!screenReader_) screenReader_ = std::make_unique<ReplayScreenReader>(core_);
+  return screenReader_.get();
 }
 
 std::string ReplayPlatform::ExecutableFolder() {

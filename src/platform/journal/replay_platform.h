@@ -58,6 +58,7 @@ class ReplayPlatform : public platform::Platform {
   uint32_t TickCount() override;
   double SecondsSinceMidnight() override;
   std::string ExecutableFolder() override;
+  platform::ScreenReader* ScreenReaderVoice() override;
 
   const JournalSummary& summary() const;
   const Transcript& transcript() const;
@@ -68,6 +69,7 @@ class ReplayPlatform : public platform::Platform {
  private:
   std::shared_ptr<ReplayCore> core_;
   std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::ScreenReader> screenReader_;
 };
 
 }  // namespace journal
