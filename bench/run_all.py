@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from soundserver import SoundServer  # noqa: E402
+from soundserver import PipeWire, PulseAudio  # noqa: E402
 from xserver import XServer  # noqa: E402
 
 CPU_SECONDS = 10.0
@@ -268,23 +268,27 @@ def measure_latency(build, xenv, r):
     r["latency_default"] = parse_lines(
         run([os.path.join(build, "bench/default-period/bench_output_latency_default")], xenv)
     )["output_latency"]
-    # The same device through a desktop's sound server: a private PulseAudio.
-    try:
-        server = SoundServer()
-    except (RuntimeError, OSError) as e:
-        sys.stderr.write("bench: no private PulseAudio (%s); its latency is left out\n" % e)
-        return
-    try:
-        pulse_conf = os.path.join(os.path.dirname(xenv["ALSOFT_CONF"]), "pulse.conf")
-        with open(pulse_conf, "w") as f:
-            f.write("[general]\ndrivers=pulse\n")
-        # The server's reported delay varies from stream to stream: five streams, the median.
-        runs = sorted((parse_lines(run([bench("bench_output_latency")],
-                                       dict(server.client_env, ALSOFT_CONF=pulse_conf)))["output_latency"]
-                       for _ in range(5)), key=lambda m: m["value"])
-        r["latency_pulse"] = dict(runs[2], all=[m["value"] for m in runs])
-    finally:
-        server.close()
+    # The same device through a desktop's sound servers: a private PulseAudio,
+    # and a private PipeWire with its PulseAudio server.
+    pulse_conf = os.path.join(os.path.dirname(xenv["ALSOFT_CONF"]), "pulse.conf")
+    with open(pulse_conf, "w") as f:
+        f.write("[general]\ndrivers=pulse\n")
+    for key, make_server in (("latency_pulse", PulseAudio), ("latency_pipewire", PipeWire)):
+        try:
+            server = make_server()
+        except (RuntimeError, OSError) as e:
+            sys.stderr.write("bench: no private %s (%s); its latency is left out\n" % (make_server.name, e))
+            continue
+        try:
+            # The server's reported delay varies from stream to stream: five streams, the median.
+            runs = sorted((parse_lines(run([bench("bench_output_latency")],
+                                           dict(server.client_env, ALSOFT_CONF=pulse_conf)))["output_latency"]
+                           for _ in range(5)), key=lambda m: m["value"])
+            r[key] = dict(runs[2], all=[m["value"] for m in runs])
+            if make_server is PipeWire:
+                r[key]["vm"] = server.virtual_machine
+        finally:
+            server.close()
 
 
 def measure_in_process(build, nullenv, work, r):
@@ -342,9 +346,13 @@ def print_table(r):
         row("1 Output latency (period %d)" % s["period"], "%.1f ms" % s["value"],
             "%.1f ms (default period %d)" % (d["value"], d["period"]),
             "%.2f" % (s["value"] / d["value"]), "<= 15 ms", s["value"] <= 15.0)
-        if "latency_pulse" in r:
-            p = r["latency_pulse"]
-            row("1 Output latency through PulseAudio (period %d)" % p["period"],
+        for key, label in (("latency_pulse", "PulseAudio"), ("latency_pipewire", "PipeWire")):
+            if key not in r:
+                continue
+            p = r[key]
+            if p.get("vm"):
+                label += ", its virtual-machine settings"
+            row("1 Output latency through %s (period %d)" % (label, p["period"]),
                 "median %.1f ms of %d streams (%.1f..%.1f)" % (p["value"], len(p["all"]), p["all"][0], p["all"][-1]),
                 "%.1f ms (wave output, same period)" % s["value"], "%.2f" % (p["value"] / s["value"]),
                 "", True)

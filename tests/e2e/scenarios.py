@@ -11,7 +11,7 @@ import numpy as np
 
 import listen
 from harness import Game, help_phrases, tour_entries
-from soundserver import SoundServer
+from soundserver import PipeWire, PulseAudio
 
 THRESHOLD = 0.01      # a plain or nearby sound
 FAINT = 0.003         # a distant beacon
@@ -617,15 +617,77 @@ def level_help(binary):
         g.cleanup()
 
 
-def sound_server(binary):
-    """Through a private PulseAudio, as on a desktop, heard on its sink's
-    monitor: the menu's opening in order, the level, one shot after one
-    click; then the server dies mid-play, and the game says its sound device
-    is lost and exits instead of playing on into nothing."""
-    server = SoundServer()
-    server.record()
-    g = Game(binary, durations={"sounds/shotgun_fire.wav": 100}, sound_server=server)
+# Output latency through a desktop's sound server: the stream keeps the short
+# period rather than the server's default buffer of a second or two.
+# PipeWire in a virtual machine runs cycles of at least 1024 frames, and
+# reports about 50 ms here; PulseAudio 12-16 ms.
+MAX_SERVER_LATENCY_MS = 80.0
+# A stretch of exact digital silence this long in the middle of looping
+# music and rain is a cycle the server dropped, not the game's mix.
+DROPOUT_FRAMES = 64
+LATENCY_STREAMS = 5
+
+
+def output_latency_ms(server, binary):
+    """What OpenAL Soft reports for the game's output opened through the
+    server with the game's own alsoft.conf, the one beside the binary (the
+    tool built beside the tests opens it as the game does)."""
+    tool = os.environ.get("QUILLMARSH_OUTPUT_LATENCY")
+    if not tool:
+        raise RuntimeError("QUILLMARSH_OUTPUT_LATENCY is not set")
+    folder = tempfile.mkdtemp(prefix="quillmarsh-latency-")
     try:
+        conf = os.path.join(folder, "alsoft.conf")
+        with open(os.path.join(os.path.dirname(binary), "alsoft.conf")) as game_conf, open(conf, "w") as f:
+            f.write(game_conf.read() + "\n[general]\ndrivers = pulse\n")
+        # The server's reported delay varies from stream to stream.
+        runs = []
+        for _ in range(LATENCY_STREAMS):
+            r = subprocess.run([tool], env=dict(server.client_env, ALSOFT_CONF=conf),
+                               capture_output=True, text=True, timeout=20)
+            fields = dict(f.split("=", 1) for f in r.stdout.split()[1:] if "=" in f)
+            check(r.returncode == 0 and "value" in fields, "the latency tool failed: %s %s" % (r.stdout, r.stderr))
+            runs.append(float(fields["value"]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    median = sorted(runs)[len(runs) // 2]
+    print("output latency through %s: median %.1f ms of %d streams (%s), period %s frames at %s Hz" % (
+        server.name, median, len(runs), ", ".join("%.1f" % v for v in runs), fields.get("period"),
+        fields.get("frequency")))
+    return median
+
+
+def dropouts(rate, samples, start, end):
+    """Onsets (s) of runs of at least DROPOUT_FRAMES silent frames."""
+    silent = np.all(samples[int(start * rate):int(end * rate)] == 0.0, axis=1).astype(int)
+    edges = np.diff(np.concatenate(([0], silent, [0])))
+    begins, ends = np.flatnonzero(edges == 1), np.flatnonzero(edges == -1)
+    return [start + b / rate for b, e in zip(begins, ends) if e - b >= DROPOUT_FRAMES]
+
+
+def sound_server(binary):
+    """Through a private PulseAudio, as on a desktop."""
+    play_through_server(binary, PulseAudio)
+
+
+def sound_server_pipewire(binary):
+    """Through a private PipeWire with its PulseAudio replacement, as on
+    Debian 12's GNOME desktop."""
+    play_through_server(binary, PipeWire)
+
+
+def play_through_server(binary, make_server):
+    """Heard on the server's sink monitor: the output's latency, the menu's
+    opening in order, the level, one shot after one click; then the server
+    dies mid-play, and the game says its sound device is lost and exits
+    instead of playing on into nothing."""
+    server = make_server()
+    g = None
+    try:
+        latency = output_latency_ms(server, binary)
+        check(latency <= MAX_SERVER_LATENCY_MS, "output latency %.1f ms through %s" % (latency, server.name))
+        server.record()
+        g = Game(binary, durations={"sounds/shotgun_fire.wav": 100}, sound_server=server)
         g.wait_for_window()
         check(server.wait_for_sound(), "the menu should be heard", g)
         time.sleep(0.9)  # the tone pack's opening prompt
@@ -657,13 +719,17 @@ def sound_server(binary):
               "the level cue, then the respawn cue", g, names)
         shots = tl.onsets("sounds/shotgun_fire.wav", THRESHOLD)
         check(len(shots) == 1 and shots[0] > respawn, "one shot after the level began: %s" % shots, g, names)
+        gaps = dropouts(*g.mix(), prompt + 0.1, shots[0])
+        check(not gaps, "%d dropouts between the prompt and the shot, at %s s" % (
+            len(gaps), ", ".join("%.3f" % t for t in gaps[:10])), g)
         err = g.stderr()
         check("Sound device error" in err, "the lost-device message", g)
         check(status not in (None, 0), "a non-zero exit after the server died, got %s" % status, g)
         check(gone - killed < 5.0, "exited %.1f s after the server died" % (gone - killed), g)
     finally:
-        g.stop()
-        g.cleanup()
+        if g is not None:
+            g.stop()
+            g.cleanup()
         server.close()
 
 
@@ -671,4 +737,4 @@ SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_
                                      start_game, speak_position, shots, footsteps,
                                      escape_to_menu, missing_file, turning, respawn_hears_from_new_spot,
                                      first_level_wakes, record_and_replay,
-                                     sound_tour, level_help, sound_server]}
+                                     sound_tour, level_help, sound_server, sound_server_pipewire]}
