@@ -33,8 +33,7 @@ struct Entry {
   const char* id;       // sounds/learn/<id>_name.wav and <id>_meaning.wav
   const char* name;     // what the name recording says
   const char* meaning;  // what the meaning recording says
-  const char* cue;      // the game's own file, or a family's prefix when n > 0
-  int n;                // which of the family
+  const char* cue;      // the game's own file
   CueKind kind;
 };
 
@@ -54,39 +53,39 @@ inline constexpr Group kGroups[] = {
 };
 
 inline constexpr Entry kEntries[] = {
-    {0, "zombie_walk", "Zombie walking.", "A zombie is coming for you.", SoundFile::ZombieWalk, 0, CueKind::PositionalLoop},
-    {0, "zombie_growl", "Zombie growl.", "A zombie is on its way.", SoundFile::HowlPrefix, 1, CueKind::Positional},
-    {0, "zombie_attack", "Zombie attack.", "It is beside you: turn and fire.", SoundFile::ZombieVocalPrefix, 1, CueKind::Positional},
-    {0, "zombie_hit", "Zombie hit.", "Your shot struck the zombie.", SoundFile::ZombieHitPrefix, 1, CueKind::Positional},
-    {0, "zombie_death", "Zombie dies.", "One zombie fewer.", SoundFile::ZombieDeath, 0, CueKind::Positional},
-    {1, "boss_appear", "Boss appears.", "The boss is close: find it.", SoundFile::BossAppear, 0, CueKind::Positional},
-    {1, "boss_attack", "Boss about to strike.", "Turn and fire.", SoundFile::BossAttack, 0, CueKind::Positional},
-    {1, "boss_hit", "Boss hit.", "Your shot struck the boss.", SoundFile::BossInjuredPrefix, 1, CueKind::Positional},
-    {1, "boss_vanish", "Boss vanishes.", "It will come back somewhere else.", SoundFile::BossDisappear, 0, CueKind::Positional},
-    {1, "boss_death", "Boss dies.", "On to the next level.", SoundFile::BossDeath, 0, CueKind::Positional},
-    {2, "shot", "Shotgun.", "You fired.", SoundFile::ShotgunFire, 0, CueKind::Plain},
-    {2, "shell", "Shell.", "A shell falls as you fire.", SoundFile::ShotgunShellPrefix, 1, CueKind::Plain},
-    {2, "empty", "Empty gun.", "Press R to reload.", SoundFile::ShotgunEmpty, 0, CueKind::Plain},
-    {2, "reload", "Reload.", "Shells go from your pocket into the gun.", SoundFile::ReloadAmmo, 0, CueKind::Plain},
-    {2, "no_ammo", "No ammo.", "You have no spare shells: find a box.", SoundFile::NoAmmo, 0, CueKind::Plain},
-    {3, "ammo_box", "Ammo box.", "Walk to the hum to pick up shells.", SoundFile::AmmoBox, 0, CueKind::PositionalLoop},
-    {3, "get_ammo", "Ammo picked up.", "More shells.", SoundFile::GetAmmo, 0, CueKind::Plain},
-    {3, "box_back", "A box comes back.", "New shells wait there.", SoundFile::Respawn, 0, CueKind::Positional},
-    {3, "locator", "Locator.", "It sounds towards an ammo box.", SoundFile::Locator, 0, CueKind::PositionalLoop},
-    {3, "locator_on", "Locator switch.", "Press E to switch it on and off.", SoundFile::LocatorOn, 0, CueKind::Plain},
-    {4, "step", "Footstep.", "You walk on firm ground.", SoundFile::WalkPrefix, 1, CueKind::Plain},
-    {4, "mud", "Mud.", "You walk through mud.", SoundFile::MudPrefix, 1, CueKind::Plain},
-    {4, "wall", "Wall.", "You walked into the edge of the field.", SoundFile::HitSide, 0, CueKind::Plain},
-    {4, "turn", "Turn about.", "You face the other way.", SoundFile::Turn180, 0, CueKind::Plain},
-    {5, "thunder", "Thunder.", "Only the weather.", SoundFile::ThunderPrefix, 1, CueKind::Positional},
-    {5, "rain", "Rain.", "Always there: it tells you nothing.", SoundFile::RainLoop, 0, CueKind::Loop},
-    {5, "horse", "Horse.", "A harmless horse nearby.", SoundFile::Horse, 0, CueKind::Positional},
-    {5, "voices", "Voices.", "The dead are waking.", SoundFile::Voices, 0, CueKind::Plain},
-    {5, "calm_music", "Calm music.", "No zombie is near.", SoundFile::MusicAmbience, 0, CueKind::Loop},
-    {5, "action_music", "Action music.", "A zombie is near.", SoundFile::MusicAction, 0, CueKind::Loop},
-    {6, "hit", "You are hit.", "You lost health.", SoundFile::PlayerHit, 0, CueKind::Plain},
-    {6, "hurt", "You are hurt.", "The boss struck you.", SoundFile::Hurt, 0, CueKind::Plain},
-    {6, "death", "You die.", "A life is lost.", SoundFile::PlayerDeath, 0, CueKind::Plain},
+    {0, "zombie_walk", "Zombie walking.", "A zombie is coming for you.", SoundFile::ZombieWalk, CueKind::PositionalLoop},
+    {0, "zombie_growl", "Zombie growl.", "A zombie is on its way.", SoundFile::FamilyFile(SoundFile::Family::Howl, 0), CueKind::Positional},
+    {0, "zombie_attack", "Zombie attack.", "It is beside you: turn and fire.", SoundFile::FamilyFile(SoundFile::Family::ZombieVocal, 0), CueKind::Positional},
+    {0, "zombie_hit", "Zombie hit.", "Your shot struck the zombie.", SoundFile::FamilyFile(SoundFile::Family::ZombieHit, 0), CueKind::Positional},
+    {0, "zombie_death", "Zombie dies.", "One zombie fewer.", SoundFile::ZombieDeath, CueKind::Positional},
+    {1, "boss_appear", "Boss appears.", "The boss is close: find it.", SoundFile::BossAppear, CueKind::Positional},
+    {1, "boss_attack", "Boss about to strike.", "Turn and fire.", SoundFile::BossAttack, CueKind::Positional},
+    {1, "boss_hit", "Boss hit.", "Your shot struck the boss.", SoundFile::FamilyFile(SoundFile::Family::BossInjured, 0), CueKind::Positional},
+    {1, "boss_vanish", "Boss vanishes.", "It will come back somewhere else.", SoundFile::BossDisappear, CueKind::Positional},
+    {1, "boss_death", "Boss dies.", "On to the next level.", SoundFile::BossDeath, CueKind::Positional},
+    {2, "shot", "Shotgun.", "You fired.", SoundFile::ShotgunFire, CueKind::Plain},
+    {2, "shell", "Shell.", "A shell falls as you fire.", SoundFile::FamilyFile(SoundFile::Family::ShotgunShell, 0), CueKind::Plain},
+    {2, "empty", "Empty gun.", "Press R to reload.", SoundFile::ShotgunEmpty, CueKind::Plain},
+    {2, "reload", "Reload.", "Shells go from your pocket into the gun.", SoundFile::ReloadAmmo, CueKind::Plain},
+    {2, "no_ammo", "No ammo.", "You have no spare shells: find a box.", SoundFile::NoAmmo, CueKind::Plain},
+    {3, "ammo_box", "Ammo box.", "Walk to the hum to pick up shells.", SoundFile::AmmoBox, CueKind::PositionalLoop},
+    {3, "get_ammo", "Ammo picked up.", "More shells.", SoundFile::GetAmmo, CueKind::Plain},
+    {3, "box_back", "A box comes back.", "New shells wait there.", SoundFile::Respawn, CueKind::Positional},
+    {3, "locator", "Locator.", "It sounds towards an ammo box.", SoundFile::Locator, CueKind::PositionalLoop},
+    {3, "locator_on", "Locator switch.", "Press E to switch it on and off.", SoundFile::LocatorOn, CueKind::Plain},
+    {4, "step", "Footstep.", "You walk on firm ground.", SoundFile::FamilyFile(SoundFile::Family::Walk, 0), CueKind::Plain},
+    {4, "mud", "Mud.", "You walk through mud.", SoundFile::FamilyFile(SoundFile::Family::Mud, 0), CueKind::Plain},
+    {4, "wall", "Wall.", "You walked into the edge of the field.", SoundFile::HitSide, CueKind::Plain},
+    {4, "turn", "Turn about.", "You face the other way.", SoundFile::Turn180, CueKind::Plain},
+    {5, "thunder", "Thunder.", "Only the weather.", SoundFile::FamilyFile(SoundFile::Family::Thunder, 0), CueKind::Positional},
+    {5, "rain", "Rain.", "Always there: it tells you nothing.", SoundFile::RainLoop, CueKind::Loop},
+    {5, "horse", "Horse.", "A harmless horse nearby.", SoundFile::Horse, CueKind::Positional},
+    {5, "voices", "Voices.", "The dead are waking.", SoundFile::Voices, CueKind::Plain},
+    {5, "calm_music", "Calm music.", "No zombie is near.", SoundFile::MusicAmbience, CueKind::Loop},
+    {5, "action_music", "Action music.", "A zombie is near.", SoundFile::MusicAction, CueKind::Loop},
+    {6, "hit", "You are hit.", "You lost health.", SoundFile::PlayerHit, CueKind::Plain},
+    {6, "hurt", "You are hurt.", "The boss struck you.", SoundFile::Hurt, CueKind::Plain},
+    {6, "death", "You die.", "A life is lost.", SoundFile::PlayerDeath, CueKind::Plain},
 };
 
 // Spoken when the tour opens.
@@ -117,7 +116,7 @@ inline constexpr int kHelpCount = int(sizeof kHelp / sizeof kHelp[0]);
 inline std::string GroupFile(const Group& g) { return Folder + std::string("group_") + g.id + ".wav"; }
 inline std::string NameFile(const Entry& e) { return Folder + std::string(e.id) + "_name.wav"; }
 inline std::string MeaningFile(const Entry& e) { return Folder + std::string(e.id) + "_meaning.wav"; }
-inline std::string CueFile(const Entry& e) { return e.n > 0 ? SoundFile::Family(e.cue, e.n) : e.cue; }
+inline std::string CueFile(const Entry& e) { return e.cue; }
 inline std::string PhraseFile(const Phrase& p) { return Folder + std::string(p.id) + ".wav"; }
 
 }  // namespace Learn

@@ -4,6 +4,8 @@
 #include "audio/sound_bank.h"
 
 #include <exception>
+#include <stdexcept>
+#include <string_view>
 
 #include "audio/error_boxes.h"
 #include "audio/sound_output.h"
@@ -12,23 +14,23 @@
 #include "shell/game_state.h"
 
 Sound3D LocatorSound;
-Sound2D FootstepSounds[4];
+Sound2D FootstepSounds[SoundFile::FamilySize(SoundFile::Family::Walk)];
 Sound2D ShotgunFireSound;
 Sound3D HorseSound;
 Sound2D RainLoopSound;
 Sound2D VoicesSound;
-Sound3D ThunderSounds[3];
-Sound3D MusicSounds[2];
+Sound3D ThunderSounds[SoundFile::FamilySize(SoundFile::Family::Thunder)];
+Sound3D MusicSounds[SoundFile::FamilySize(SoundFile::Family::Music)];
 Sound3D ZombieWalkSound;
 Sound3D ZombieDeathSound;
-Sound3D ZombieHowlSounds[4];
-Sound3D ZombieHitSounds[2];
-Sound3D ZombieVocalSounds[2];
+Sound3D ZombieHowlSounds[SoundFile::FamilySize(SoundFile::Family::Howl)];
+Sound3D ZombieHitSounds[SoundFile::FamilySize(SoundFile::Family::ZombieHit)];
+Sound3D ZombieVocalSounds[SoundFile::FamilySize(SoundFile::Family::ZombieVocal)];
 Sound3D BossAttackSound;
 Sound3D BossAppearSound;
 Sound3D BossDisappearSound;
 Sound3D BossDeathSound;
-Sound3D BossInjuredSounds[2];
+Sound3D BossInjuredSounds[SoundFile::FamilySize(SoundFile::Family::BossInjured)];
 Sound3D MenuMusic;
 platform::BufferDescription BufferDesc;
 
@@ -89,36 +91,63 @@ void CreateSoundBuffer(Sound2D& entry, const std::string& fileName) {
   }
 }
 
-// The whole table but the menu music, in its fixed order; the first failure
-// ends the program, so no later entry is reached with an earlier one missing.
+namespace {
+
+using SoundFile::Family;
+
+Sound2D& PlainEntry(const SoundFile::Row& row) {
+  switch (row.family) {
+    case Family::Walk: return FootstepSounds[row.index];
+    default: break;
+  }
+  if (row.file == std::string_view(SoundFile::ShotgunFire)) return ShotgunFireSound;
+  if (row.file == std::string_view(SoundFile::RainLoop)) return RainLoopSound;
+  if (row.file == std::string_view(SoundFile::Voices)) return VoicesSound;
+  throw std::logic_error(std::string("no table entry for ") + row.file);
+}
+
+Sound3D& PositionalEntry(const SoundFile::Row& row, AmmoBox& box) {
+  switch (row.family) {
+    case Family::AmmoBox: return row.index == 0 ? box.BeaconSound : box.RespawnSound;
+    case Family::Thunder: return ThunderSounds[row.index];
+    case Family::Music: return MusicSounds[row.index];
+    case Family::Howl: return ZombieHowlSounds[row.index];
+    case Family::ZombieHit: return ZombieHitSounds[row.index];
+    case Family::ZombieVocal: return ZombieVocalSounds[row.index];
+    case Family::BossInjured: return BossInjuredSounds[row.index];
+    default: break;
+  }
+  const std::string_view file = row.file;
+  if (file == SoundFile::Locator) return LocatorSound;
+  if (file == SoundFile::Horse) return HorseSound;
+  if (file == SoundFile::ZombieWalk) return ZombieWalkSound;
+  if (file == SoundFile::ZombieDeath) return ZombieDeathSound;
+  if (file == SoundFile::BossAttack) return BossAttackSound;
+  if (file == SoundFile::BossAppear) return BossAppearSound;
+  if (file == SoundFile::BossDisappear) return BossDisappearSound;
+  if (file == SoundFile::BossDeath) return BossDeathSound;
+  throw std::logic_error(std::string("no table entry for ") + row.file);
+}
+
+void Load(const SoundFile::Row& row, AmmoBox& box) {
+  if (row.kind == SoundFile::Kind::Plain)
+    CreateSoundBuffer(PlainEntry(row), row.file);
+  else
+    CreateSoundBuffer3D(PositionalEntry(row, box), row.file);
+}
+
+}  // namespace
+
 void LoadSounds() {
-  CreateSoundBuffer3D(LocatorSound, SoundFile::Locator);
-  for (int i = 0; i < SoundFile::kFootstepCount; ++i)
-    CreateSoundBuffer(FootstepSounds[i], SoundFile::Family(SoundFile::WalkPrefix, i + 1));
-  CreateSoundBuffer(ShotgunFireSound, SoundFile::ShotgunFire);
-  for (auto& box : AmmoBoxes) {
-    CreateSoundBuffer3D(box.BeaconSound, SoundFile::AmmoBox);
-    CreateSoundBuffer3D(box.RespawnSound, SoundFile::Respawn);
+  for (const SoundFile::Row& row : SoundFile::kSounds) {
+    if (row.load != SoundFile::Load::AtStart) continue;
+    if (row.family != Family::AmmoBox) {
+      Load(row, AmmoBoxes[0]);
+    } else if (row.index == 0) {
+      // Box by box: each box's beacon, then its return.
+      for (auto& box : AmmoBoxes)
+        for (const SoundFile::Row& boxRow : SoundFile::kSounds)
+          if (boxRow.family == Family::AmmoBox) Load(boxRow, box);
+    }
   }
-  CreateSoundBuffer3D(HorseSound, SoundFile::Horse);
-  CreateSoundBuffer(RainLoopSound, SoundFile::RainLoop);
-  CreateSoundBuffer(VoicesSound, SoundFile::Voices);
-  for (int i = 0; i < SoundFile::kThunderCount; ++i)
-    CreateSoundBuffer3D(ThunderSounds[i], SoundFile::Family(SoundFile::ThunderPrefix, i + 1));
-  CreateSoundBuffer3D(MusicSounds[kAmbienceMusic], SoundFile::MusicAmbience);
-  CreateSoundBuffer3D(MusicSounds[kActionMusic], SoundFile::MusicAction);
-  CreateSoundBuffer3D(ZombieWalkSound, SoundFile::ZombieWalk);
-  CreateSoundBuffer3D(ZombieDeathSound, SoundFile::ZombieDeath);
-  for (int i = 0; i < SoundFile::kHowlCount; ++i)
-    CreateSoundBuffer3D(ZombieHowlSounds[i], SoundFile::Family(SoundFile::HowlPrefix, i + 1));
-  for (int i = 0; i < SoundFile::kZombieHitCount; ++i) {
-    CreateSoundBuffer3D(ZombieHitSounds[i], SoundFile::Family(SoundFile::ZombieHitPrefix, i + 1));
-    CreateSoundBuffer3D(ZombieVocalSounds[i], SoundFile::Family(SoundFile::ZombieVocalPrefix, i + 1));
-  }
-  CreateSoundBuffer3D(BossAttackSound, SoundFile::BossAttack);
-  CreateSoundBuffer3D(BossAppearSound, SoundFile::BossAppear);
-  CreateSoundBuffer3D(BossDisappearSound, SoundFile::BossDisappear);
-  CreateSoundBuffer3D(BossDeathSound, SoundFile::BossDeath);
-  for (int i = 0; i < SoundFile::kBossInjuredCount; ++i)
-    CreateSoundBuffer3D(BossInjuredSounds[i], SoundFile::Family(SoundFile::BossInjuredPrefix, i + 1));
 }

@@ -6,27 +6,29 @@
 #include <vector>
 
 #include "audio/sound_entry.h"
+#include "audio/sound_files.h"
 #include "audio/sound_path.h"
 #include "platform/sound.h"
 
 extern Sound3D LocatorSound;
-extern Sound2D FootstepSounds[4];
+extern Sound2D FootstepSounds[SoundFile::FamilySize(SoundFile::Family::Walk)];
 extern Sound2D ShotgunFireSound;
 extern Sound3D HorseSound;
 extern Sound2D RainLoopSound;
 extern Sound2D VoicesSound;
-extern Sound3D ThunderSounds[3];
-extern Sound3D MusicSounds[2];  // indexed by MusicTrack
+extern Sound3D ThunderSounds[SoundFile::FamilySize(SoundFile::Family::Thunder)];
+// indexed by MusicTrack
+extern Sound3D MusicSounds[SoundFile::FamilySize(SoundFile::Family::Music)];
 extern Sound3D ZombieWalkSound;
 extern Sound3D ZombieDeathSound;
-extern Sound3D ZombieHowlSounds[4];
-extern Sound3D ZombieHitSounds[2];
-extern Sound3D ZombieVocalSounds[2];
+extern Sound3D ZombieHowlSounds[SoundFile::FamilySize(SoundFile::Family::Howl)];
+extern Sound3D ZombieHitSounds[SoundFile::FamilySize(SoundFile::Family::ZombieHit)];
+extern Sound3D ZombieVocalSounds[SoundFile::FamilySize(SoundFile::Family::ZombieVocal)];
 extern Sound3D BossAttackSound;
 extern Sound3D BossAppearSound;
 extern Sound3D BossDisappearSound;
 extern Sound3D BossDeathSound;
-extern Sound3D BossInjuredSounds[2];
+extern Sound3D BossInjuredSounds[SoundFile::FamilySize(SoundFile::Family::BossInjured)];
 extern Sound3D MenuMusic;
 
 // The one description record every creation fills before it creates.
@@ -37,4 +39,7 @@ void CreateSoundBuffer3D(Sound3D& entry, const std::string& fileName);
 // 100 instead of 10, so it stays full wherever it circles.
 void CreateSoundBuffer3D44k(Sound3D& entry, const std::string& fileName);
 void CreateSoundBuffer(Sound2D& entry, const std::string& fileName);
+// Every row of the sound table loaded at start-up (SoundFile::kSounds), in
+// the rows' order; the first failure ends the program, so no later entry is
+// reached with an earlier one missing.
 void LoadSounds();

@@ -1,84 +1,49 @@
-// The list of every recording the game can read, built from the names the
-// code plays, for sound packs and their checks.
-#include <algorithm>
-#include <cctype>
-
+// The list of every recording the game can read, from the table of rows, and
+// the table's own rules checked as it compiles.
 #include "audio/sound_files.h"
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+using SoundFile::Family;
+using SoundFile::kSounds;
+
+constexpr char Folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+constexpr bool SameIgnoringCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (Folded(*a) != Folded(*b)) return false;
+  return *a == *b;
 }
 
-std::vector<std::string> BuildList() {
-  using namespace SoundFile;
-  std::vector<std::string> names;
-  auto add = [&](const std::string& name) { names.push_back(name); };
-  auto family = [&](const char* prefix, int count) {
-    for (int n = 1; n <= count; ++n) add(Family(prefix, n));
-  };
+// Names differing only in letter case reach the same recording, so a file
+// has one row however it is spelt.
+constexpr bool EveryFileHasOneRow() {
+  for (const auto& a : kSounds)
+    for (const auto& b : kSounds)
+      if (&a != &b && SameIgnoringCase(a.file, b.file)) return false;
+  return true;
+}
+static_assert(EveryFileHasOneRow(), "a file has two rows in kSounds");
 
-  // The table, in loading order, then the menu music.
-  add(Locator);
-  family(WalkPrefix, kFootstepCount);
-  add(ShotgunFire);
-  add(AmmoBox);
-  add(Respawn);
-  add(Horse);
-  add(RainLoop);
-  add(Voices);
-  family(ThunderPrefix, kThunderCount);
-  add(MusicAmbience);
-  add(MusicAction);
-  add(ZombieWalk);
-  add(ZombieDeath);
-  family(HowlPrefix, kHowlCount);
-  family(ZombieHitPrefix, kZombieHitCount);
-  family(ZombieVocalPrefix, kZombieVocalCount);
-  add(BossAttack);
-  add(BossAppear);
-  add(BossDisappear);
-  add(BossDeath);
-  family(BossInjuredPrefix, kBossInjuredCount);
-  add(SoundFile::MenuMusic);
-  family(MudPrefix, kFootstepCount);
-
-  // One-shot cues.
-  for (const char* cue : {GetAmmo, NoAmmo, ReloadAmmo, LocatorOn, LocatorOff, Turn180,
-                          ShotgunEmpty, HitSide, Hurt, PlayerHit, PlayerDeath, ZombieLevel,
-                          BossLevel})
-    add(cue);
-  family(ShotgunShellPrefix, kShotgunShellCount);
-
-  // The announcer: 1 to 19 as their own recordings, then the tens.
-  for (int n = 1; n <= 19; ++n) add(Alphanumeric(std::to_string(n)));
-  for (int t = 2; t <= 9; ++t) add(Alphanumeric(std::to_string(t) + "0"));
-  for (const char* word : {Hundred, Thousand, Million, Zero, Delimiter, North, East, South, West})
-    add(word);
-
-  // The menu.
-  for (const char* prompt : {MenuStartPrompt, MenuStartItem, MenuExitItem, MenuExiting,
-                             MenuGameOver})
-    add(prompt);
-
-  // One file per name ignoring letter case: names that differ only in case
-  // reach the same recording, and the first spelling is the pack's.
-  std::vector<std::string> unique;
-  std::vector<std::string> seen;
-  for (const auto& name : names) {
-    const std::string key = Lower(name);
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-    seen.push_back(key);
-    unique.push_back(name);
+// Family members are numbered 0, 1, 2, ... without a gap or a repeat.
+constexpr bool FamiliesNumberedFromZero() {
+  for (const auto& row : kSounds) {
+    if (row.family == Family::None) continue;
+    if (row.index >= SoundFile::FamilySize(row.family)) return false;
+    for (const auto& other : kSounds)
+      if (&other != &row && other.family == row.family && other.index == row.index) return false;
   }
-  return unique;
+  return true;
 }
+static_assert(FamiliesNumberedFromZero(), "a family's indices in kSounds are not 0..size-1");
 
 }  // namespace
 
 const std::vector<std::string>& GameSoundFiles() {
-  static const std::vector<std::string> files = BuildList();
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> f;
+    for (const auto& row : kSounds) f.push_back(row.file);
+    return f;
+  }();
   return files;
 }

@@ -21,7 +21,7 @@ Flag WallBumpedForward = kFalse, WallBumpedBackward = kFalse;
 namespace {
 
 int32_t FootstepLastTick = 0;
-uint8_t FootstepIndex = 0;  // 0..3, the recording the next footstep plays
+uint8_t FootstepIndex = 0;  // the recording the next footstep plays
 
 constexpr float kStepCells = 0.5f;
 constexpr int32_t kStepPaceMs = 150;
@@ -47,24 +47,24 @@ uint8_t CellAt(float x, float y) {
   return Map[cx][cy];
 }
 
-void LoadFootsteps(const std::string& prefix) {
-  for (int k = 0; k < 4; ++k)
-    CreateSoundBuffer(FootstepSounds[k], prefix + std::to_string(k + 1) + ".wav");
+void LoadFootsteps(SoundFile::Family surface) {
+  for (int k = 0; k < SoundFile::kFootstepCount; ++k)
+    CreateSoundBuffer(FootstepSounds[k], SoundFile::FamilyFile(surface, k));
 }
 
 // The footstep is judged by the cell the player stands on before the step;
 // pushing on against the wall stays silent.
 void Footstep(Flag bumped) {
   if (!Due(FootstepLastTick, kFootstepPaceMs)) return;
-  FootstepIndex = uint8_t(FootstepIndex < 3 ? FootstepIndex + 1 : 0);
+  FootstepIndex = uint8_t(FootstepIndex + 1 < SoundFile::kFootstepCount ? FootstepIndex + 1 : 0);
 
   // Recordings are swapped only when the surface underfoot changes.
   const uint8_t cell = CellAt(PlayerX, PlayerY);
   if (cell == CellGround && FootstepSurface == kSurfaceMud) {
-    LoadFootsteps(SoundFile::WalkPrefix);
+    LoadFootsteps(SoundFile::Family::Walk);
     FootstepSurface = kSurfaceGround;
   } else if (cell == CellMud && FootstepSurface == kSurfaceGround) {
-    LoadFootsteps(SoundFile::MudPrefix);
+    LoadFootsteps(SoundFile::Family::Mud);
     FootstepSurface = kSurfaceMud;
   }
 

@@ -109,7 +109,7 @@ TEST_F(GameTest, ReloadingAnEntryReleasesTheOldBufferFirst) {
   ASSERT_FALSE(RunFor(10000, [&] {
     InitSound();
     FootstepSounds[0].Buffer->Play(0);
-    CreateSoundBuffer(FootstepSounds[0], SoundFile::Family(SoundFile::MudPrefix, 1));
+    CreateSoundBuffer(FootstepSounds[0], SoundFile::FamilyFile(SoundFile::Family::Mud, 0));
   }));
   EXPECT_EQ(p.BufferOf("sounds/walk01.wav"), nullptr);
   ASSERT_NE(p.BufferOf("sounds/mud01.wav"), nullptr);

@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     try {
       soundgen::Sound sound = entry.make();
       if (sound.rate != soundgen::kFxRate) throw std::runtime_error("not at the pack's rate");
+      if (sound.loop != entry.looped)
+        throw std::runtime_error(entry.looped ? "the game loops it, but its maker made no loop"
+                                              : "its maker made a loop the game plays once");
       for (soundgen::Signal& channel : sound.channels) soundgen::BandLimit(channel, sound.loop);
       soundgen::Level(sound, entry.role);
       if (sound.loop) soundgen::RotateToQuietestJoin(sound);

@@ -12,11 +12,13 @@
 namespace soundgen {
 
 struct PackEntry {
-  std::string path;  // relative to the pack folder, e.g. "sounds/walk01.wav"
+  std::string path;  // relative to the pack folder, as the game names it
   Role role;
   std::function<Sound()> make;
+  bool looped = false;  // the game plays it looped: its maker must make a loop
 };
 
+// Every file of the game's sound table, then the optional words.
 const std::vector<PackEntry>& PackEntries();
 
 }  // namespace soundgen

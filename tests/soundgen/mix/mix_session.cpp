@@ -280,19 +280,20 @@ const char* DirectionName(Direction d) {
 
 bool CueOf(const std::string& file, Cue& cue) {
   using namespace SoundFile;
+  const Family family = FamilyOf(file);
   if (file == MenuStartPrompt || file == MenuStartItem || file == MenuExitItem) cue = Cue::kMenuWords;
   else if (file == ZombieWalk) cue = Cue::kWalkingLoop;
-  else if (StartsWith(file, HowlPrefix) || StartsWith(file, ZombieVocalPrefix)) cue = Cue::kZombieCalls;
+  else if (family == Family::Howl || family == Family::ZombieVocal) cue = Cue::kZombieCalls;
   else if (file == Locator) cue = Cue::kLocator;
   else if (file == SoundFile::AmmoBox) cue = Cue::kAmmoHum;
-  else if (StartsWith(file, ZombieHitPrefix)) cue = Cue::kHitCry;
+  else if (family == Family::ZombieHit) cue = Cue::kHitCry;
   else if (file == ZombieDeath) cue = Cue::kDeathCry;
   else if ((StartsWith(file, AlphanumericsFolder) && file != Delimiter) || file == North || file == East ||
            file == South || file == West)
     cue = Cue::kSpokenWords;
   else if (file == BossAppear) cue = Cue::kBossCall;
   else if (file == BossAttack) cue = Cue::kBossStrike;
-  else if (StartsWith(file, BossInjuredPrefix)) cue = Cue::kBossHitCry;
+  else if (family == Family::BossInjured) cue = Cue::kBossHitCry;
   else return false;
   return true;
 }
