@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 Platform* installed = nullptr;
-std::function<void(int)> endHook;
+std::function<int(int)> endHook;
+std::function<void()> placeHook;
 }
 
 Platform& Current() {
@@ -37,13 +38,19 @@ std::string OwnExecutableFolder() {
   return exe.substr(0, slash);
 }
 
-void SetEndHook(std::function<void(int status)> hook) { endHook = std::move(hook); }
+void SetEndHook(std::function<int(int status)> hook) { endHook = std::move(hook); }
 
-void RunEndHook(int status) {
-  if (!endHook) return;
+int RunEndHook(int status) {
+  if (!endHook) return status;
   auto hook = std::move(endHook);  // once, even if the hook ends the program itself
   endHook = nullptr;
-  hook(status);
+  return hook(status);
+}
+
+void SetPlaceHook(std::function<void()> hook) { placeHook = std::move(hook); }
+
+void RunPlaceHook() {
+  if (placeHook) placeHook();
 }
 
 }  // namespace platform

@@ -58,7 +58,14 @@ void Install(Platform* platform);  // not owned; nullptr uninstalls
 // The folder of the running executable, where the sound pack lives.
 std::string OwnExecutableFolder();
 
-void SetEndHook(std::function<void(int status)> hook);
-void RunEndHook(int status);
+// The hook returns the status to end with (a journal that could not be
+// written says so).
+void SetEndHook(std::function<int(int status)> hook);
+int RunEndHook(int status);
+
+// The dispatcher calls RunPlaceHook on entering each place (the menu, a
+// level), so a journal being written can keep what came before.
+void SetPlaceHook(std::function<void()> hook);
+void RunPlaceHook();
 
 }  // namespace platform

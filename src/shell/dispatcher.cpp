@@ -36,6 +36,7 @@ void Enter(Place place) {
   volatile char here = 0;
   stackMark = reinterpret_cast<uintptr_t>(&here);
 #endif
+  platform::RunPlaceHook();
   // The help speaks of the place the player asked it in; in the next one it
   // would talk over that place's own words.
   StopSpokenHelp();

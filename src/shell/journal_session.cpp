@@ -1,6 +1,7 @@
 // The recorded and replayed ways of running the game.
 #include "shell/journal_session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,17 @@
 #include "platform/journal/replay_platform.h"
 #include "shell/dispatcher.h"
 #include "shell/start_up.h"
+
+namespace {
+
+// Both name one file (by device and inode: links and other spellings too).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
 
 void RunGame() {
   try {
@@ -27,6 +39,7 @@ std::string JournalOptionsProblem(const Options& o) {
   if (!o.replay.empty() && !o.record.empty()) return "quillmarsh: --record and --replay cannot go together";
   if (o.replay.empty() && (o.realTime || !o.transcript.empty()))
     return "quillmarsh: --transcript and --real-time go with --replay";
+  if (o.force && o.record.empty()) return "quillmarsh: --force goes with --record";
   return "";
 }
 
@@ -59,17 +72,22 @@ int ReplaySession(const Options& options, const std::string& folder,
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       const auto& s = replay->summary();
       const double played = (s.lastTick - s.firstTick) / 1000.0;
-      std::fprintf(stderr,
-                   "quillmarsh: replayed %llu passes, %.1f s of play in %.2f s (%.0f times real time); "
-                   "the recorded run ended with status %d\n",
+      std::string end = "the recorded run ended with status " + std::to_string(s.endStatus);
+      if (s.cutShort) end = "the journal ends there, cut short: the rest of the run was not recorded";
+      std::fprintf(stderr, "quillmarsh: replayed %llu passes, %.1f s of play in %.2f s (%.0f times real time); %s\n",
                    static_cast<unsigned long long>(replay->passes()), played, wall,
-                   wall > 0 ? played / wall : 0.0, s.endStatus);
+                   wall > 0 ? played / wall : 0.0, end.c_str());
     }
     std::fflush(nullptr);
     _exit(status);
   };
+  if (SameFile(options.transcript, options.replay)) {
+    std::fprintf(stderr, "quillmarsh: the transcript %s is the journal being replayed; name another file\n",
+                 options.transcript.c_str());
+    return journal::kBadJournalStatus;
+  }
   try {
-    replay = std::make_unique<journal::ReplayPlatform>(journal::ReadJournalFile(options.replay), settings);
+    replay = std::make_unique<journal::ReplayPlatform>(options.replay, settings);
   } catch (const journal::BadJournal& e) {
     std::fprintf(stderr, "quillmarsh: cannot replay %s: %s\n", options.replay.c_str(), e.what());
     return journal::kBadJournalStatus;

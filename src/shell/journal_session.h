@@ -19,7 +19,8 @@ std::string JournalOptionsProblem(const Options& options);
 // The game on the journal named by options.replay, with the pack in
 // `folder`. Returns the exit status only for a journal it cannot replay (the
 // message is on stderr); otherwise ends the program itself: 0 when the game
-// ended where the recording did, 3 at a divergence. `openSound` gives the
+// ended where the recording did, 3 at a divergence, 4 at the end of a journal
+// cut short. `openSound` gives the
 // real device for --real-time and `closeSound` closes it at the end;
 // `tickFile` names the sound of a volume step, which --real-time plays where
 // the recorded run changed the player's volume.

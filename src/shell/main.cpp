@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     try {
       recorder = std::make_unique<journal::RecordingPlatform>(
           game, options.record, GameVersion(),
-          [&game] { return journal::VolumeSteps{game.masterStep(), game.musicStep()}; });
+          [&game] { return journal::VolumeSteps{game.masterStep(), game.musicStep()}; }, options.force);
+    } catch (const journal::NotAJournal& e) {
+      std::fprintf(stderr, "quillmarsh: %s\n", e.what());
+      return 2;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "quillmarsh: %s\n", e.what());
       return 1;

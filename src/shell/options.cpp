@@ -165,6 +165,8 @@ const std::vector<OptionEntry>& OptionTable() {
        "who says the game's lines: the pack's recorded voice (the default) or your screen reader",
        true, Speech()},
       {"record", "FILE", "write a journal of the run to FILE, for --replay", false, Text(&Options::record)},
+      {"force", nullptr, "with --record: overwrite FILE even if it is not a journal", false,
+       Switch(&Options::force)},
       {"replay", "FILE", "replay a journal without window or sound, checking it step by step", false,
        Text(&Options::replay)},
       {"transcript", "OUT", "with --replay: write every sound call the game made to OUT", false,

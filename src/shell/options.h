@@ -18,6 +18,7 @@ struct Options {
   int masterVolume = 0;    // 3 dB steps below full, up to platform::kSilentVolumeStep
   int musicVolume = 0;
   std::string record;      // --record: write a journal of the run to this file
+  bool force = false;      // --force: with --record, overwrite a file that is not a journal
   std::string replay;      // --replay: play this journal back, no window, no sound
   std::string transcript;  // --transcript: with --replay, the sound calls as text to this file
   bool realTime = false;   // --real-time: with --replay, at the recorded pace, heard

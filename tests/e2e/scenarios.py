@@ -3,6 +3,7 @@ game, drives it with keys and the mouse, and reads the mix back."""
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -517,17 +518,20 @@ def record_and_replay(binary):
         check(why is None, "the real-time replay ticks where the run did: %s" % why, g, tick)
         print("real-time replay took %.1f s" % real_time_took)
 
-        # Bad journals: a clear message and status 2, never a crash or a hang.
+        # Bad journals: a clear message and status 2, never a crash or a hang;
+        # one cut short plays as far as it goes, and says so with status 4.
         with open(journal, "rb") as f:
             good = f.read()
-        for what, data in [("truncated", good[:len(good) // 2]), ("random bytes", os.urandom(4000)),
-                           ("another format", good[:4] + bytes([9]) + good[5:])]:
+        for what, data, status, says in [
+                ("truncated", good[:len(good) // 2], 4, "cut short"),
+                ("random bytes", os.urandom(4000), 2, "cannot replay"),
+                ("another format", good[:4] + bytes([9]) + good[5:], 2, "cannot replay")]:
             bad = os.path.join(journal_dir, "bad.qmj")
             with open(bad, "wb") as f:
                 f.write(data)
             b = subprocess.run([g.binary, "--replay", bad], env=env, capture_output=True, text=True,
                                timeout=30)
-            check(b.returncode == 2 and "cannot replay" in b.stderr,
+            check(b.returncode == status and says in b.stderr and b.stderr.count("\n") == 1,
                   "a %s journal: status %d, %s" % (what, b.returncode, b.stderr.strip()), g)
         print("replayed in %.2f s: %s" % (took, r.stderr.strip()))
         print("journal: %d bytes for %.1f s of play" % (os.path.getsize(journal), recorded_s))
@@ -539,6 +543,92 @@ def record_and_replay(binary):
             g.stop()
             g.cleanup()
         shutil.rmtree(journal_dir, ignore_errors=True)
+
+
+def journal_survives(binary):
+    """A journal outlives a run that ends badly: killed outright it replays
+    all but its last half second (status 4, cut short); a closed terminal
+    (SIGHUP) ends it properly; a journal that cannot be written is one line
+    at once, the game plays on and exits with 4; a second game finds the
+    file in use; a file that is not a journal is left alone."""
+    folder = tempfile.mkdtemp(prefix="quillmarsh-journal-")
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+
+    def replay(g, path):  # with the run's own program and pack
+        return subprocess.run([g.binary, "--replay", path], env=env, capture_output=True, text=True,
+                              timeout=30)
+
+    try:
+        killed = os.path.join(folder, "killed.qmj")
+        g = Game(binary, args=["--record", killed])
+        try:
+            start_level(g)
+            second = subprocess.run([g.binary, "--record", killed], env=g.env, capture_output=True,
+                                    text=True, timeout=10)
+            check(second.returncode == 1 and "in use" in second.stderr,
+                  "a second game on the same journal: %d %s" % (second.returncode, second.stderr.strip()), g)
+            for key in ["w", "Left", "space", "e", "Right", "r"] * 2:
+                g.key(key, hold=0.2)
+                time.sleep(0.4)
+            g.sleep_until(10.0)
+            played_s = g.elapsed()
+            g.proc.kill()  # SIGKILL: nothing of the game's runs after it
+            g.proc.wait()
+            r = replay(g, killed)
+            check(r.returncode == 4 and "cut short" in r.stderr, "the killed run's journal: %d %s" % (
+                r.returncode, r.stderr.strip()))
+            replayed = float(r.stderr.split(" s of play")[0].split(", ")[-1])
+            # The run's clock starts a little after the process does.
+            check(replayed >= played_s - 1.5, "%.1f s of a %.1f s run replayed" % (replayed, played_s))
+            print("killed after %.1f s: %s" % (played_s, r.stderr.strip().splitlines()[-1]))
+        finally:
+            g.stop()
+            g.cleanup()
+
+        hung_up = os.path.join(folder, "hung-up.qmj")
+        g = Game(binary, args=["--record", hung_up])
+        try:
+            settle_menu(g)
+            g.proc.send_signal(signal.SIGHUP)
+            status = g.proc.wait(10)
+            check(status == 0, "SIGHUP ends the game as SIGTERM does: %s" % status, g)
+            r = replay(g, hung_up)
+            check(r.returncode == 0, "the journal of a run ended by SIGHUP: %d %s" % (
+                r.returncode, r.stderr.strip()))
+        finally:
+            g.stop()
+            g.cleanup()
+
+        g = Game(binary, args=["--record", "/dev/full"])
+        try:
+            settle_menu(g)
+            said = g.stderr()
+            check(said.count("cannot write the journal /dev/full") == 1 and "plays on" in said,
+                  "a journal that cannot be written is told at once", g)
+            g.key("Return")
+            time.sleep(1.0)
+            check(g.proc.poll() is None, "the game plays on", g)
+            g.proc.terminate()
+            status = g.proc.wait(10)
+            check(status == 4, "the run's status says its journal is incomplete: %s" % status, g)
+        finally:
+            g.stop()
+            g.cleanup()
+
+        notes = os.path.join(folder, "notes.txt")
+        with open(notes, "w") as f:
+            f.write("my notes\n")
+        g = Game(binary, args=["--record", notes])
+        try:
+            status = g.proc.wait(10)
+            check(status == 2 and "not a journal" in g.stderr(), "a file not a journal is refused: %s" % status, g)
+        finally:
+            g.stop()
+            g.cleanup()
+        with open(notes) as f:
+            check(f.read() == "my notes\n", "and left as it was")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def sound_tour(binary):
@@ -736,5 +826,5 @@ def play_through_server(binary, make_server):
 SCENARIOS = {f.__name__: f for f in [boot, first_thunder, menu_navigation, exit_from_menu,
                                      start_game, speak_position, shots, footsteps,
                                      escape_to_menu, missing_file, turning, respawn_hears_from_new_spot,
-                                     first_level_wakes, record_and_replay,
+                                     first_level_wakes, record_and_replay, journal_survives,
                                      sound_tour, level_help, sound_server, sound_server_pipewire]}

@@ -3,7 +3,9 @@
 // every kind of bad journal is refused with a message, never a crash or hang.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 #include "fake/test_pack.h"
@@ -132,6 +134,31 @@ std::vector<uint8_t> SmallJournal() {
   return enc.Bytes();
 }
 
+size_t HeaderSize() {
+  Encoder enc;
+  Header h;
+  h.gameVersion = "test";
+  enc.Start(h);
+  return enc.Bytes().size();
+}
+
+// A header and one literal pass of 300 texts of 4 KB: larger than any pass.
+std::vector<uint8_t> HugeLiteral() {
+  Encoder enc;
+  Header h;
+  h.gameVersion = "test";
+  enc.Start(h);
+  std::vector<uint8_t> b = enc.Bytes();
+  b.push_back(kTagLiteral);
+  PutVarint(b, 300);
+  for (int i = 0; i < 300; ++i) {
+    b.push_back(uint8_t(Op::CreateBuffer));
+    PutVarint(b, 1);
+    PutText(b, std::string(kMaxText, 'x'));
+  }
+  return b;
+}
+
 std::string Refusal(const std::vector<uint8_t>& bytes) {
   try {
     ReadSummary(bytes);
@@ -157,20 +184,65 @@ TEST(BadJournal, EachKindIsRefusedWithItsReason) {
       {"empty", {}, "not a Quillmarsh journal"},
       {"another file", {'R', 'I', 'F', 'F', 1, 2, 3, 4}, "not a Quillmarsh journal"},
       {"newer format", edited([](auto& b) { b[4] = 9; }), "format version 9"},
-      {"truncated", edited([](auto& b) { b.resize(b.size() / 2); }), "ends"},
-      {"no end mark", edited([](auto& b) { b.pop_back(); }), "ends"},
+      {"the header only", edited([](auto& b) { b.resize(HeaderSize()); }), "before its first whole pass"},
+      {"a pass too large", HugeLiteral(), "a pass larger than any recording makes"},
       {"bytes after the end", edited([](auto& b) { b.push_back(0); }), "after the journal's end mark"},
       {"unknown record", edited([](auto& b) { b.back() = 0x7F; }), "unknown record"},
   };
   for (const auto& c : cases) EXPECT_NE(Refusal(c.bytes).find(c.reason), std::string::npos) << c.name << ": " << Refusal(c.bytes);
 }
 
-TEST(BadJournal, EveryCutAndEveryFlippedByteGivesAJournalOrAReason) {
+// Every cut of a journal is either refused (before its first whole pass)
+// or read as cut short, keeping every pass whose bytes are all there: never
+// fewer as the cut moves on, all of them only when just the end mark is gone.
+TEST(BadJournal, EveryCutKeepsItsWholePasses) {
   const std::vector<uint8_t> good = SmallJournal();
+  const JournalSummary whole = ReadSummary(good);
+  ASSERT_FALSE(whole.cutShort);
+  uint64_t before = 0;
+  size_t refused = 0;
   for (size_t n = 0; n < good.size(); ++n) {
-    std::vector<uint8_t> cut(good.begin(), good.begin() + long(n));
-    EXPECT_NE(Refusal(cut), "") << "cut at " << n;
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + long(n));
+    if (Refusal(cut) != "") {
+      ++refused;
+      EXPECT_EQ(before, 0u) << "a cut at " << n << " refused after one was taken: " << Refusal(cut);
+      continue;
+    }
+    const JournalSummary s = ReadSummary(cut);
+    const bool endMarkOnly = n == good.size() - 1;
+    EXPECT_EQ(s.cutShort, !endMarkOnly) << "cut at " << n;
+    EXPECT_GE(s.passes, before) << "cut at " << n;
+    EXPECT_LE(s.passes, whole.passes) << "cut at " << n;
+    if (!endMarkOnly) EXPECT_LT(s.passes, whole.passes) << "cut at " << n;
+    EXPECT_LE(s.lastTick - s.firstTick, whole.lastTick - whole.firstTick);
+    before = s.passes;
   }
+  EXPECT_GT(refused, HeaderSize()) << "a cut inside the first pass is refused too";
+  EXPECT_EQ(before, whole.passes) << "without its end mark, a journal keeps all its passes";
+}
+
+// The same bytes read as a stream from a file: the same summary and passes.
+TEST(BadJournal, AFileReadAsAStreamReadsAsTheBytes) {
+  const std::vector<uint8_t> good = SmallJournal();
+  fake::TempFolder folder;
+  for (size_t n : {good.size(), good.size() / 2}) {
+    const std::string path = folder.path() + "/j.qmj";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(good.data(), 1, n, out);
+    std::fclose(out);
+    const JournalSummary fromBytes = ReadSummary(std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenJournal(path), std::fclose);
+    Decoder d(in.get());
+    const JournalSummary fromFile = ReadSummary(d);
+    EXPECT_EQ(fromFile.passes, fromBytes.passes) << n;
+    EXPECT_EQ(fromFile.cutShort, fromBytes.cutShort) << n;
+    EXPECT_EQ(fromFile.lastTick, fromBytes.lastTick) << n;
+    EXPECT_EQ(ReadJournalFile(path), std::vector<uint8_t>(good.begin(), good.begin() + long(n)));
+  }
+}
+
+TEST(BadJournal, EveryFlippedByteGivesAJournalOrAReason) {
+  const std::vector<uint8_t> good = SmallJournal();
   std::mt19937 rng(11);
   for (size_t at = 0; at < good.size(); ++at) {
     std::vector<uint8_t> b = good;

@@ -2,6 +2,7 @@
 #include "session_runner.h"
 
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,8 +34,9 @@ void Spit(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs `body` in a child process; its files are the only way back.
-bool InChild(const std::function<void()>& body) {
+// Runs `body` in a child process; its files are the only way back. Gives
+// the child's wait status.
+int InChildStatus(const std::function<void()>& body) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -48,6 +50,11 @@ bool InChild(const std::function<void()>& body) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  return status;
+}
+
+bool InChild(const std::function<void()>& body) {
+  const int status = InChildStatus(body);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -76,11 +83,15 @@ SessionRunner::~SessionRunner() {
 SessionRun SessionRunner::Run(const Session& s) {
   SessionRun run;
   run.folder = folder_ + "/pack";
-  run.journal = folder_ + "/" + s.name + ".qmj";
-  const std::string calls = folder_ + "/calls.txt";
+  run.journal = s.journalPath.empty() ? folder_ + "/" + s.name + ".qmj" : s.journalPath;
+  const std::string calls = folder_ + "/calls.txt", said = folder_ + "/recording-stderr.txt",
+                    ended = folder_ + "/recording-status.txt";
   fake::WritePack(run.folder);
   if (s.pack) s.pack(run.folder);
-  const bool recorded = InChild([&] {
+  std::filesystem::remove(ended);
+  const int recording = InChildStatus([&] {
+    if (!std::freopen(said.c_str(), "w", stderr)) _exit(71);
+    if (s.beforeRecording) s.beforeRecording();
     fake::FakePlatform fp(run.folder);
     platform::ComfortSettings comfortSettings;
     comfortSettings.tickFile = [&run] { return SoundFilePathBeside(run.folder, SoundFile::Delimiter); };
@@ -92,16 +103,27 @@ SessionRun SessionRunner::Run(const Session& s) {
     journal::RecordingPlatform rec(below, run.journal, GameVersion(), volumes);
     platform::Install(&rec);
     if (s.play) s.play(fp);
+    if (s.killAtMs) {
+      fp.onYield = [inner = fp.onYield, at = s.killAtMs](fake::FakePlatform& p) {
+        if (p.now >= at) raise(SIGKILL);  // no destructor, no flush, no end of the journal
+        if (inner) inner(p);
+      };
+    }
     fp.deadline = s.untilMs;
     try {
       RunGame();
     } catch (const fake::TimeUp&) {
       rec.EndDuringYield(0);
-    } catch (const fake::ProgramEnded&) {
+    } catch (const fake::ProgramEnded& e) {
+      Spit(ended, std::to_string(e.status));
     }
     Spit(calls, FakeTranscript(fp) + "#passes " + std::to_string(rec.Passes()) + "\n");
   });
-  if (!recorded) {
+  run.recordKilled = WIFSIGNALED(recording) && WTERMSIG(recording) == SIGKILL;
+  run.recordStderr = Slurp(said);
+  if (std::filesystem::exists(ended)) run.recordStatus = std::stoi(Slurp(ended));
+  const bool exited = WIFEXITED(recording) && WEXITSTATUS(recording) == 0;
+  if (s.killAtMs ? !run.recordKilled : !exited) {
     run.divergence = "the recording run failed";
     return run;
   }
@@ -110,7 +132,10 @@ SessionRun SessionRunner::Run(const Session& s) {
     run.passes = std::stoull(run.recordedCalls.substr(at + 8));
     run.recordedCalls.resize(at);
   }
-  run.journalBytes = std::filesystem::file_size(run.journal);
+  std::error_code sizeError;
+  run.journalBytes = std::filesystem::is_regular_file(run.journal, sizeError)
+                         ? std::filesystem::file_size(run.journal, sizeError)
+                         : 0;
   SessionRun replayed = Replay(run.journal);
   run.transcript = replayed.transcript;
   run.divergence = replayed.divergence;

@@ -26,6 +26,14 @@ struct Session {
   // own sound calls (the tick, the lowered volumes) reach the fake but are
   // none of the game's, so such a session is held to its transcript only.
   bool comforts = false;
+  // The recording is killed outright (SIGKILL) once the virtual clock
+  // reaches this; 0: it is not.
+  uint32_t killAtMs = 0;
+  // Runs in the recording process before the recording starts (a limit on
+  // the file size, say).
+  std::function<void()> beforeRecording;
+  // The file to record into; empty: one in the runner's folder.
+  std::string journalPath;
 };
 
 inline void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
@@ -37,6 +45,9 @@ struct SessionRun {
   std::string transcript;       // what the replay wrote
   std::string divergence;       // empty when the replay kept to the journal
   int replayStatus = -1;        // what the replay ended with
+  int recordStatus = -1;        // the status the recorded run ended the program with (-1: none)
+  bool recordKilled = false;    // the recording process died of SIGKILL
+  std::string recordStderr;     // what the recording process said
   uint64_t journalBytes = 0, passes = 0;
   uint32_t playedMs = 0;
 };

@@ -82,9 +82,9 @@ TEST(Options, BadOnesGetOneLineNamingThemAndTheChoices) {
   } cases[] = {
       {{"--bogus"},
        "quillmarsh: unknown option \"--bogus\"; the options are --hrtf, --device, --list-devices, "
-       "--pack, --master-volume, --music-volume, --speech, --record, --replay, --transcript, --real-time, --help, --version (see --help)"},
+       "--pack, --master-volume, --music-volume, --speech, --record, --force, --replay, --transcript, --real-time, --help, --version (see --help)"},
       {{"level2"}, "quillmarsh: unknown option \"level2\"; the options are --hrtf, --device, "
-                   "--list-devices, --pack, --master-volume, --music-volume, --speech, --record, --replay, --transcript, --real-time, --help, --version (see --help)"},
+                   "--list-devices, --pack, --master-volume, --music-volume, --speech, --record, --force, --replay, --transcript, --real-time, --help, --version (see --help)"},
       {{"--hrtf", "maybe"}, "quillmarsh: --hrtf wants on or off, not \"maybe\""},
       {{"--hrtf"}, "quillmarsh: --hrtf wants a value: on|off"},
       {{"--device="}, "quillmarsh: --device wants a name that is not empty, not \"\""},

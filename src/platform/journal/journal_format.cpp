@@ -6,6 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace journal {
 
 ValueKind ValueKindOf(uint8_t opByte) {
@@ -139,10 +143,24 @@ void PutText(std::vector<uint8_t>& out, std::string_view s) {
   out.insert(out.end(), s.begin(), s.end());
 }
 
-uint8_t ByteReader::Byte(const char* what) {
-  if (p_ == end_) throw BadJournal(std::string("the journal ends in the middle of ") + what);
-  return *p_++;
+bool ByteReader::Refill() {
+  if (!file_) return false;
+  consumed_ += uint64_t(p_ - chunkStart_);
+  constexpr size_t kChunk = 64 << 10;
+  chunk_.resize(kChunk);
+  const size_t n = std::fread(chunk_.data(), 1, kChunk, file_);
+  if (n == 0 && std::ferror(file_))
+    throw BadJournal(std::string("the journal cannot be read: ") + std::strerror(errno));
+  chunkStart_ = p_ = chunk_.data();
+  end_ = p_ + n;
+  return n > 0;
 }
+
+void ByteReader::EndReached(const char* what) const {
+  throw CutShort(std::string("the journal ends in the middle of ") + what);
+}
+
+bool ByteReader::AtEnd() { return p_ == end_ && !Refill(); }
 
 uint64_t ByteReader::Varint(const char* what) {
   uint64_t v = 0;
@@ -162,20 +180,17 @@ int64_t ByteReader::Signed(const char* what) {
 std::string ByteReader::Text(const char* what) {
   const uint64_t n = Varint(what);
   if (n > kMaxText) throw BadJournal(std::string("a text too long in ") + what);
-  if (uint64_t(end_ - p_) < n) throw BadJournal(std::string("the journal ends in the middle of ") + what);
-  std::string s(reinterpret_cast<const char*>(p_), size_t(n));
-  p_ += n;
+  std::string s(size_t(n), '\0');
+  Raw(s.data(), s.size(), what);
   return s;
 }
 
 void ByteReader::Raw(void* out, size_t n, const char* what) {
-  if (size_t(end_ - p_) < n) throw BadJournal(std::string("the journal ends in the middle of ") + what);
-  std::memcpy(out, p_, n);
-  p_ += n;
+  uint8_t* to = static_cast<uint8_t*>(out);
+  for (size_t i = 0; i < n; ++i) to[i] = Byte(what);
 }
 
-std::string_view ByteReader::Value(ValueKind kind, const char* what) {
-  const uint8_t* start = p_;
+void ByteReader::Skip(ValueKind kind, const char* what) {
   switch (kind) {
     case ValueKind::None:
       break;
@@ -211,6 +226,23 @@ std::string_view ByteReader::Value(ValueKind kind, const char* what) {
       Text(what);
       break;
   }
+}
+
+void ByteReader::ValueInto(ValueKind kind, const char* what, std::vector<uint8_t>& out) {
+  capture_ = &out;
+  try {
+    Skip(kind, what);
+  } catch (...) {
+    capture_ = nullptr;
+    throw;
+  }
+  capture_ = nullptr;
+}
+
+std::string_view ByteReader::Value(ValueKind kind, const char* what) {
+  const uint8_t* start = p_;
+  if (file_) throw std::logic_error("ByteReader::Value reads a byte range only");
+  Skip(kind, what);
   return {reinterpret_cast<const char*>(start), size_t(p_ - start)};
 }
 
@@ -356,11 +388,21 @@ void Encoder::Finish() {
 
 // ---------------- decoding ----------------
 
-Decoder::Decoder(const uint8_t* data, size_t size) : in_(data, size), base_(data) {
+Decoder::Decoder(const uint8_t* data, size_t size) : in_(data, size) { ReadHeader(); }
+
+Decoder::Decoder(std::FILE* file) : in_(file) { ReadHeader(); }
+
+void Decoder::ReadHeader() {
+  // The magic first, before anything else is read: a file that is no
+  // journal costs four bytes.
   char magic[4] = {};
-  if (size < sizeof magic || std::memcmp(data, kMagic, sizeof magic) != 0)
+  try {
+    in_.Raw(magic, sizeof magic, "the header");
+  } catch (const CutShort&) {
     throw BadJournal("this is not a Quillmarsh journal (no journal header)");
-  in_.Raw(magic, sizeof magic, "the header");
+  }
+  if (std::memcmp(magic, kMagic, sizeof magic) != 0)
+    throw BadJournal("this is not a Quillmarsh journal (no journal header)");
   const uint64_t version = in_.Varint("the header");
   if (version < kOldestFormatVersion || version > kFormatVersion)
     throw BadJournal("the journal has format version " + std::to_string(version) + "; this game reads versions " +
@@ -382,14 +424,14 @@ void Decoder::Literal() {
     e.op = in_.Byte("a pass");
     if (!KnownOp(e.op))
       throw BadJournal("an unknown entry (" + std::to_string(e.op) + ") at byte " +
-                       std::to_string(in_.Offset(base_) - 1));
+                       std::to_string(in_.Offset() - 1));
     const uint64_t obj = in_.Varint("a pass");
     if (obj > UINT32_MAX) throw BadJournal("an object number out of range");
     e.obj = uint32_t(obj);
-    const std::string_view v = in_.Value(ValueKindOf(e.op), "a pass");
     e.valueAt = uint32_t(current_.values.size());
-    e.valueSize = uint32_t(v.size());
-    current_.values.insert(current_.values.end(), v.begin(), v.end());
+    in_.ValueInto(ValueKindOf(e.op), "a pass", current_.values);
+    e.valueSize = uint32_t(current_.values.size() - e.valueAt);
+    if (current_.values.size() > kMaxPassBytes) throw BadJournal("a pass larger than any recording makes");
     current_.entries.push_back(e);
   }
   if (templates_.size() == kTemplates) templates_.pop_back();
@@ -397,7 +439,7 @@ void Decoder::Literal() {
   lastDiff_.clear();
 }
 
-void Decoder::Diff(size_t t, size_t count) {
+void Decoder::Diff(ByteReader& in, size_t t, size_t count) {
   if (t >= templates_.size()) throw BadJournal("a pass refers to a pass shape the journal never had");
   if (t != 0) std::rotate(templates_.begin(), templates_.begin() + t, templates_.begin() + t + 1);
   Pass& tmpl = templates_.front();
@@ -407,7 +449,7 @@ void Decoder::Diff(size_t t, size_t count) {
   bool onlyTicks = true;
   std::vector<uint8_t> diff;
   for (size_t k = 0; k < count; ++k) {
-    const uint64_t gap = in_.Varint("a pass");
+    const uint64_t gap = in.Varint("a pass");
     PutVarint(diff, gap);
     if (gap >= tmpl.entries.size() - next) throw BadJournal("a pass changes an entry it does not have");
     const size_t index = next + size_t(gap);
@@ -419,13 +461,14 @@ void Decoder::Diff(size_t t, size_t count) {
       current_.entries.push_back(e);
     }
     Entry e = tmpl.entries[index];
-    const std::string_view v = in_.Value(ValueKindOf(e.op), "a pass");
-    diff.insert(diff.end(), v.begin(), v.end());
-    if (v == tmpl.ValueOf(e)) throw BadJournal("a pass changes an entry to the value it had");
-    if (!IsClock(e.op)) onlyTicks = false;
     e.valueAt = uint32_t(current_.values.size());
-    e.valueSize = uint32_t(v.size());
-    current_.values.insert(current_.values.end(), v.begin(), v.end());
+    in.ValueInto(ValueKindOf(e.op), "a pass", current_.values);
+    e.valueSize = uint32_t(current_.values.size() - e.valueAt);
+    const std::string_view v = current_.ValueOf(e);
+    if (v == tmpl.ValueOf(tmpl.entries[index])) throw BadJournal("a pass changes an entry to the value it had");
+    if (current_.values.size() > kMaxPassBytes) throw BadJournal("a pass larger than any recording makes");
+    diff.insert(diff.end(), v.begin(), v.end());
+    if (!IsClock(e.op)) onlyTicks = false;
     current_.entries.push_back(e);
     next = index + 1;
   }
@@ -454,7 +497,7 @@ const Pass* Decoder::Next() {
     ++passes_;
     return &current_;
   }
-  const uint8_t tag = in_.Byte("the journal (it ends before its end mark: truncated?)");
+  const uint8_t tag = in_.Byte("the journal (it ends before its end mark: cut short)");
   if (tag >= kTagShortRun || tag == kTagRun) {
     if (templates_.empty()) throw BadJournal("the journal repeats a pass before it has one");
     runLeft_ = tag == kTagRun ? in_.Varint("a run of passes") : uint64_t(tag - kTagShortRun + 1);
@@ -468,10 +511,8 @@ const Pass* Decoder::Next() {
         templates_.front().entries[1].op != uint8_t(Op::Time))
       throw BadJournal("a pass time for a pass without one");
     const uint8_t bytes[2] = {1, uint8_t(tag - kTagTimeOnly)};
-    ByteReader saved = in_;
-    in_ = ByteReader(bytes, sizeof bytes);
-    Diff(0, 1);
-    in_ = saved;
+    ByteReader change(bytes, sizeof bytes);
+    Diff(change, 0, 1);
     ++passes_;
     return &current_;
   }
@@ -480,14 +521,14 @@ const Pass* Decoder::Next() {
       Literal();
       break;
     case kTagDiff1:
-      Diff(0, 1);
+      Diff(in_, 0, 1);
       break;
     case kTagDiff: {
       const uint64_t t = in_.Varint("a pass");
       const uint64_t count = in_.Varint("a pass");
       if (t >= kTemplates || count > kMaxPassEntries) throw BadJournal("a malformed pass");
       if (t == 0 && count == 0) throw BadJournal("a pass that changes nothing");
-      Diff(size_t(t), size_t(count));
+      Diff(in_, size_t(t), size_t(count));
       break;
     }
     case kTagEnd:
@@ -496,7 +537,7 @@ const Pass* Decoder::Next() {
       return nullptr;
     default:
       throw BadJournal("an unknown record (" + std::to_string(tag) + ") at byte " +
-                       std::to_string(in_.Offset(base_) - 1));
+                       std::to_string(in_.Offset() - 1));
   }
   ++passes_;
   return &current_;
@@ -505,47 +546,84 @@ const Pass* Decoder::Next() {
 // ---------------- a whole journal ----------------
 
 JournalSummary ReadSummary(const std::vector<uint8_t>& bytes) {
+  Decoder d(bytes.data(), bytes.size());
+  return ReadSummary(d);
+}
+
+JournalSummary ReadSummary(Decoder& d) {
   // More than this many yields would take a replay hours: no recording has them.
   constexpr uint64_t kMostPasses = uint64_t(1) << 32;
-  Decoder d(bytes.data(), bytes.size());
   JournalSummary s;
   s.header = d.header();
   bool ended = false, anyTime = false;
   uint32_t tick = 0;
-  while (const Pass* pass = d.Next()) {
-    if (ended) throw BadJournal("the journal goes on after the program's end");
-    const uint64_t number = d.passes() - 1;
-    if (number > 0 && (pass->entries.empty() || pass->entries.front().op != uint8_t(Op::Yield)))
-      throw BadJournal("pass " + std::to_string(number) + " does not begin with a yield");
-    uint32_t passDelta = 0;
-    for (size_t i = 0; i < pass->entries.size(); ++i) {
-      const Entry& e = pass->entries[i];
+  try {
+    while (const Pass* pass = d.Next()) {
       if (ended) throw BadJournal("the journal goes on after the program's end");
-      if (i > 0 && e.op == uint8_t(Op::Yield))
-        throw BadJournal("a yield in the middle of pass " + std::to_string(number));
-      const std::string_view v = pass->ValueOf(e);
-      ByteReader r(reinterpret_cast<const uint8_t*>(v.data()), v.size());
-      if (e.op == uint8_t(Op::Time)) {
-        passDelta += uint32_t(r.Signed("a pass time"));
-        if (!anyTime) s.firstTick = tick + passDelta;
-        anyTime = true;
-      } else if (e.op == uint8_t(Op::EndProgram) || e.op == uint8_t(Op::EndInYield)) {
-        s.endStatus = int(r.Signed("the end"));
-        ended = true;
+      const uint64_t number = d.passes() - 1;
+      if (number > 0 && (pass->entries.empty() || pass->entries.front().op != uint8_t(Op::Yield)))
+        throw BadJournal("pass " + std::to_string(number) + " does not begin with a yield");
+      uint32_t passDelta = 0;
+      for (size_t i = 0; i < pass->entries.size(); ++i) {
+        const Entry& e = pass->entries[i];
+        if (ended) throw BadJournal("the journal goes on after the program's end");
+        if (i > 0 && e.op == uint8_t(Op::Yield))
+          throw BadJournal("a yield in the middle of pass " + std::to_string(number));
+        const std::string_view v = pass->ValueOf(e);
+        ByteReader r(reinterpret_cast<const uint8_t*>(v.data()), v.size());
+        if (e.op == uint8_t(Op::Time)) {
+          passDelta += uint32_t(r.Signed("a pass time"));
+          if (!anyTime) s.firstTick = tick + passDelta;
+          anyTime = true;
+        } else if (e.op == uint8_t(Op::EndProgram) || e.op == uint8_t(Op::EndInYield)) {
+          s.endStatus = int(r.Signed("the end"));
+          ended = true;
+        }
       }
+      tick += passDelta;
+      // A run of repeats: the same pass again and again, its time included.
+      if (const uint64_t repeats = d.SkipRepeats(); repeats > 0) {
+        if (ended) throw BadJournal("the journal goes on after the program's end");
+        tick += uint32_t(repeats * passDelta);
+      }
+      s.passes = d.passes();
+      s.lastTick = tick;
+      if (d.passes() > kMostPasses) throw BadJournal("the journal has more passes than any recording could");
     }
-    tick += passDelta;
-    // A run of repeats: the same pass again and again, its time included.
-    if (const uint64_t repeats = d.SkipRepeats(); repeats > 0) {
-      if (ended) throw BadJournal("the journal goes on after the program's end");
-      tick += uint32_t(repeats * passDelta);
-    }
-    if (d.passes() > kMostPasses) throw BadJournal("the journal has more passes than any recording could");
+  } catch (const CutShort& e) {
+    if (ended) return s;  // only the end mark is missing: the run's end is there
+    if (s.passes == 0) throw BadJournal(std::string(e.what()) + ", before its first whole pass");
+    s.cutShort = true;
+    return s;
   }
-  if (!ended) throw BadJournal("the journal has no end of the program (was the recording cut short?)");
-  s.lastTick = tick;
-  s.passes = d.passes();
+  if (!ended) throw BadJournal("the journal has an end mark but no end of the program");
   return s;
+}
+
+std::FILE* OpenJournal(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0)
+    throw BadJournal("cannot read the journal " + path + ": " + std::strerror(errno));
+  auto refuse = [&](const struct stat& s) {
+    if (S_ISDIR(s.st_mode)) throw BadJournal(path + " is a folder, not a journal");
+    if (!S_ISREG(s.st_mode))
+      throw BadJournal(path + " is not a regular file (a device, a FIFO or a socket), so not a journal");
+  };
+  refuse(st);
+  // Non-blocking, in case a FIFO took the file's place since.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw BadJournal("cannot read the journal " + path + ": " + std::strerror(errno));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    refuse(st);
+    throw BadJournal("cannot read the journal " + path);
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    close(fd);
+    throw BadJournal("cannot read the journal " + path + ": " + std::strerror(errno));
+  }
+  return file;
 }
 
 }  // namespace journal

@@ -15,6 +15,9 @@
 namespace journal {
 
 inline constexpr char kMagic[4] = {'Q', 'M', 'J', '\x1a'};
+// The exit status that says a journal is incomplete: a replay that reached
+// the end of a journal cut short, a recording whose file could not be written.
+inline constexpr int kIncompleteJournalStatus = 4;
 // Version 2 added the player's volume steps; a version 1 journal reads as
 // one that never changed them.
 inline constexpr uint32_t kFormatVersion = 2;
@@ -105,34 +108,62 @@ class BadJournal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// The bytes ran out in the middle of something: a journal cut short (a run
+// killed outright, a disk that filled), or a value read past its end.
+class CutShort : public BadJournal {
+ public:
+  using BadJournal::BadJournal;
+};
 
 // ---- byte coding ----
 void PutVarint(std::vector<uint8_t>& out, uint64_t v);
 void PutSigned(std::vector<uint8_t>& out, int64_t v);  // zigzag
 void PutText(std::vector<uint8_t>& out, std::string_view s);
 
-// Reads from a byte range; every read past the end or out of range throws
-// BadJournal naming `what`.
+// Reads from a byte range, or from a file a chunk at a time (so a journal
+// of any length costs the same memory); a read past the end throws CutShort,
+// a value out of range BadJournal, each naming `what`.
 class ByteReader {
  public:
   ByteReader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
-  bool AtEnd() const { return p_ == end_; }
-  size_t Offset(const uint8_t* base) const { return size_t(p_ - base); }
-  uint8_t Byte(const char* what);
+  explicit ByteReader(std::FILE* file) : file_(file) {}  // not owned
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+  bool AtEnd();
+  uint64_t Offset() const { return consumed_ + uint64_t(p_ - chunkStart_); }
+  uint8_t Byte(const char* what) {
+    if (p_ == end_ && !Refill()) EndReached(what);
+    const uint8_t b = *p_++;
+    if (capture_) capture_->push_back(b);
+    return b;
+  }
   uint64_t Varint(const char* what);
   int64_t Signed(const char* what);
   std::string Text(const char* what);
   void Raw(void* out, size_t n, const char* what);
-  // Skips one value of `kind`, returning its bytes.
+  // Reads one value of `kind`, appending its bytes to `out`.
+  void ValueInto(ValueKind kind, const char* what, std::vector<uint8_t>& out);
+  // The same for a reader of a byte range: the value's bytes in place.
   std::string_view Value(ValueKind kind, const char* what);
 
  private:
-  const uint8_t* p_;
-  const uint8_t* end_;
+  bool Refill();
+  [[noreturn]] void EndReached(const char* what) const;
+  void Skip(ValueKind kind, const char* what);
+  const uint8_t* p_ = nullptr;
+  const uint8_t* end_ = nullptr;
+  const uint8_t* chunkStart_ = p_;
+  std::FILE* file_ = nullptr;
+  std::vector<uint8_t> chunk_;
+  uint64_t consumed_ = 0;  // bytes of the file before the chunk
+  std::vector<uint8_t>* capture_ = nullptr;
 };
 
 inline constexpr size_t kMaxText = 4096;
 inline constexpr size_t kMaxPassEntries = 1 << 16;
+// No pass of a real run comes near this (a pass of every key and 256 mouse
+// items is under 2 KB); it bounds what 32 remembered passes can hold.
+inline constexpr size_t kMaxPassBytes = 1 << 20;
 
 // One call with its outcome. The value bytes live in the owning pass.
 struct Entry {
@@ -176,6 +207,7 @@ class Encoder {
   void Start(const Header& header);
   void Add(const Pass& pass);  // one whole pass, in order
   void Finish();               // the end mark
+  void Checkpoint() { FlushRun(); }  // the run of repeats counted so far, coded now
   std::vector<uint8_t>& Bytes() { return out_; }
   uint64_t passes() const { return passes_; }
 
@@ -189,12 +221,15 @@ class Encoder {
   uint64_t passes_ = 0;
 };
 
-// Reads passes back, one at a time.
+// Reads passes back, one at a time, from a byte range or a file (read as a
+// stream: the file is never held whole).
 class Decoder {
  public:
   Decoder(const uint8_t* data, size_t size);
+  explicit Decoder(std::FILE* file);
   const Header& header() const { return header_; }
-  // The next pass, or nullptr at the end mark. Throws BadJournal.
+  // The next pass, or nullptr at the end mark. Throws BadJournal, CutShort
+  // where the bytes end before the end mark.
   const Pass* Next();
   // Passes the rest of a run of repeats of the pass Next just gave, without
   // handing each one out; returns how many.
@@ -202,10 +237,10 @@ class Decoder {
   uint64_t passes() const { return passes_; }
 
  private:
+  void ReadHeader();
   void Literal();
-  void Diff(size_t templateIndex, size_t count);
+  void Diff(ByteReader& in, size_t templateIndex, size_t count);
   ByteReader in_;
-  const uint8_t* base_;
   Header header_;
   std::vector<Pass> templates_;
   uint64_t runLeft_ = 0;
@@ -218,12 +253,22 @@ class Decoder {
 // What a whole journal holds, read and checked before a replay starts.
 struct JournalSummary {
   Header header;
-  uint64_t passes = 0;
+  uint64_t passes = 0;  // whole passes
   uint32_t firstTick = 0, lastTick = 0;  // the platform's ticks at the start and the last yield
   int endStatus = 0;
+  // The bytes end before the program's end: the run was cut short (killed,
+  // or its disk filled), and `passes` are the whole ones before the cut.
+  bool cutShort = false;
 };
-// Throws BadJournal for anything but a complete, well-formed journal.
+// Throws BadJournal for anything but a well-formed journal, complete or cut
+// short after at least one whole pass.
 JournalSummary ReadSummary(const std::vector<uint8_t>& bytes);
+JournalSummary ReadSummary(Decoder& decoder);
+
+// Opens a journal for reading: only a regular file, checked before it is
+// opened (a FIFO or a device never blocks or streams forever). Throws
+// BadJournal; the file is the caller's to close.
+std::FILE* OpenJournal(const std::string& path);
 
 // The record tags.
 inline constexpr uint8_t kTagRun = 0x01;      // varint n: n more passes equal to the template

@@ -3,6 +3,12 @@
 // platform (buffers in its globals) stop recording once the journal closes.
 #include "platform/journal/recording_platform.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -11,8 +17,13 @@
 
 namespace journal {
 
+// How often, at least, what is written goes to the file: a run killed
+// outright keeps all but its last half second.
+constexpr uint32_t kFlushEveryMs = 500;
+
 struct RecorderCore {
-  std::FILE* file = nullptr;
+  int fd = -1;
+  std::string path;
   std::string folder;  // the pack's, for file names relative to it
   Encoder encoder;
   Pass pass;
@@ -24,7 +35,9 @@ struct RecorderCore {
   std::function<VolumeSteps()> volumes;
   VolumeSteps steps;  // as last written
   bool open = false;
+  bool failed = false;  // a write failed: the rest of the run goes unrecorded
   uint64_t written = 0;
+  uint32_t flushedAt = 0;  // the pass time of the last flush
 
   uint32_t NewObject() { return ++lastObject; }
 
@@ -90,16 +103,42 @@ struct RecorderCore {
     if (!open) return;
     encoder.Add(pass);
     pass.Clear();
-    if (encoder.Bytes().size() >= (64u << 10)) Flush();
+    if (encoder.Bytes().size() >= (64u << 10) || lastTime - flushedAt >= kFlushEveryMs) Flush();
   }
 
+  // Everything coded so far, the run of repeats still counting included, to
+  // the file; a failed write is told at once and ends the recording.
   void Flush() {
+    if (fd < 0) return;
+    encoder.Checkpoint();
+    flushedAt = lastTime;
     std::vector<uint8_t>& bytes = encoder.Bytes();
-    if (file && !bytes.empty()) {
-      written += std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fflush(file);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        Fail(n < 0 ? std::strerror(errno) : "nothing was written");
+        break;
+      }
+      done += size_t(n);
+      written += uint64_t(n);
     }
     bytes.clear();
+  }
+
+  void Fail(const char* why) {
+    std::fprintf(stderr, "quillmarsh: cannot write the journal %s: %s; the game plays on, unrecorded\n",
+                 path.c_str(), why);
+    std::fflush(stderr);
+    failed = true;
+    open = false;
+    Close();
+  }
+
+  void Close() {
+    if (fd >= 0) close(fd);  // and with it the lock
+    fd = -1;
   }
 
   void Finish(Op how, int status) {
@@ -110,9 +149,12 @@ struct RecorderCore {
     encoder.Finish();
     Flush();
     open = false;
-    if (file) std::fclose(file);
-    file = nullptr;
+    Close();
   }
+
+  // The status the program ends with: a journal that could not be written
+  // whole says so, unless the run already ended with an error of its own.
+  int ExitStatus(int status) const { return failed && status == 0 ? kIncompleteJournalStatus : status; }
 
   // The time of a pass, so the transcript can show when each call came; taken
   // once the yield has moved the clock, before any notification runs.
@@ -148,6 +190,39 @@ struct RecorderCore {
 namespace {
 
 using Core = std::shared_ptr<RecorderCore>;
+
+// Opens the file to record into and locks it, so that a second game cannot
+// write it too; only then is it emptied, and only if it is a journal already
+// (or `overwrite` says so) or not a regular file at all (a device, a pipe).
+int OpenForRecording(const std::string& path, bool overwrite) {
+  // A FIFO would hold the game up whenever its reader fell behind; checked
+  // before opening, which could wait for a reader.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+    throw BadJournal("cannot write the journal " + path + ": it is a FIFO or a socket, not a file");
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) throw BadJournal("cannot write the journal " + path + ": " + std::strerror(errno));
+  auto refuse = [&](const std::string& why) {
+    close(fd);
+    throw BadJournal(why);
+  };
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    refuse("the journal " + path + " is in use: another game is recording it");
+  if (fstat(fd, &st) != 0) refuse("cannot write the journal " + path + ": " + std::strerror(errno));
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) refuse("cannot write the journal " + path + ": it is a FIFO");
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    char magic[sizeof kMagic] = {};
+    const ssize_t n = pread(fd, magic, sizeof magic, 0);
+    if (!overwrite && (n != ssize_t(sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0))
+    {
+      close(fd);
+      throw NotAJournal(path + " is not a journal: it is left as it is (--force overwrites it)");
+    }
+    if (ftruncate(fd, 0) != 0) refuse("cannot write the journal " + path + ": " + std::strerror(errno));
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 
 class Recording3D : public platform::Sound3DControl {
  public:
@@ -412,12 +487,12 @@ class RecordingWindow : public platform::Window {
 }  // namespace
 
 RecordingPlatform::RecordingPlatform(platform::Platform& inner, const std::string& path,
-                                     const std::string& gameVersion, std::function<VolumeSteps()> volumes)
+                                     const std::string& gameVersion, std::function<VolumeSteps()> volumes,
+                                     bool overwrite)
     : inner_(inner), core_(std::make_shared<RecorderCore>()) {
   core_->volumes = std::move(volumes);
-  core_->file = std::fopen(path.c_str(), "wb");
-  if (!core_->file)
-    throw BadJournal("cannot write the journal " + path + ": " + std::strerror(errno));
+  core_->path = path;
+  core_->fd = OpenForRecording(path, overwrite);
   core_->folder = inner_.ExecutableFolder();
   const PackIdentity pack = IdentifyPack(core_->folder);
   Header h;
@@ -429,11 +504,19 @@ RecordingPlatform::RecordingPlatform(platform::Platform& inner, const std::strin
   core_->PassTime(inner_);
   core_->NoteVolumes();  // the steps the run starts with
   core_->Flush();  // the header at once: even a run cut short leaves a journal that says what it is
-  platform::SetEndHook([core = core_](int status) { core->Finish(Op::EndInYield, status); });
+  platform::SetEndHook([core = core_](int status) {
+    core->Finish(Op::EndInYield, status);
+    return core->ExitStatus(status);
+  });
+  // A new place is where a run that ends badly would most be looked into.
+  platform::SetPlaceHook([core = core_] {
+    if (core->open) core->Flush();
+  });
 }
 
 RecordingPlatform::~RecordingPlatform() {
   platform::SetEndHook(nullptr);
+  platform::SetPlaceHook(nullptr);
   core_->Finish(Op::EndInYield, 0);
 }
 
@@ -484,7 +567,7 @@ void RecordingPlatform::MessageBox(const std::string& caption, const std::string
 
 void RecordingPlatform::EndProgram(int status) {
   core_->Finish(Op::EndProgram, status);
-  inner_.EndProgram(status);
+  inner_.EndProgram(core_->ExitStatus(status));
   std::abort();  // not reached: the platform below ends the process (or throws, in tests)
 }
 
@@ -533,5 +616,9 @@ uint64_t RecordingPlatform::BytesWritten() const {
 }
 
 uint64_t RecordingPlatform::Passes() const { return core_->encoder.passes(); }
+
+bool RecordingPlatform::Failed() const { return core_->failed; }
+
+int RecordingPlatform::ExitStatus(int status) const { return core_->ExitStatus(status); }
 
 }  // namespace journal

@@ -14,13 +14,21 @@ namespace journal {
 
 struct RecorderCore;
 
+// --record names a file that exists and is not a journal.
+class NotAJournal : public BadJournal {
+ public:
+  using BadJournal::BadJournal;
+};
+
 class RecordingPlatform : public platform::Platform {
  public:
-  // Opens `path` for writing; throws BadJournal when it cannot. `inner` must
-  // outlive this platform. `volumes` reads the player's volume steps, which
-  // the comforts below change (none: they never change).
+  // Opens `path` for writing and locks it; throws BadJournal when it cannot
+  // (another game holds it, say), NotAJournal for an existing file that is
+  // not a journal unless `overwrite`. `inner` must outlive this platform.
+  // `volumes` reads the player's volume steps, which the comforts below
+  // change (none: they never change).
   RecordingPlatform(platform::Platform& inner, const std::string& path, const std::string& gameVersion,
-                    std::function<VolumeSteps()> volumes = nullptr);
+                    std::function<VolumeSteps()> volumes = nullptr, bool overwrite = false);
   ~RecordingPlatform() override;  // finishes the journal if nothing ended it
 
   std::unique_ptr<platform::SoundDevice> CreateSoundDevice() override;
@@ -41,6 +49,10 @@ class RecordingPlatform : public platform::Platform {
   // Bytes written so far (with the pass still open not counted).
   uint64_t BytesWritten() const;
   uint64_t Passes() const;
+  // A write failed (told on stderr at once): the journal is incomplete.
+  bool Failed() const;
+  // `status`, or kIncompleteJournalStatus in place of 0 after a failed write.
+  int ExitStatus(int status) const;
 
  private:
   platform::Platform& inner_;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "platform/error.h"
@@ -21,16 +20,18 @@ using Clock = std::chrono::steady_clock;
 }
 
 std::vector<uint8_t> ReadJournalFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BadJournal("cannot read the journal " + path + ": " + std::strerror(errno));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw BadJournal("cannot read the journal " + path);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenJournal(path), std::fclose);
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[64 << 10];
+  while (const size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) bytes.insert(bytes.end(), chunk, chunk + n);
+  if (std::ferror(file.get())) throw BadJournal("cannot read the journal " + path + ": " + std::strerror(errno));
   return bytes;
 }
 
 struct ReplayCore {
   ReplaySettings settings;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes;  // the journal, when given whole
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};  // or read as a stream
   JournalSummary summary;
   std::unique_ptr<Decoder> decoder;
   const Pass* pass = nullptr;
@@ -527,6 +528,18 @@ class ReplayWindow : public platform::Window {
 
 ReplayPlatform::ReplayPlatform(std::vector<uint8_t> journal, ReplaySettings settings)
     : core_(std::make_shared<ReplayCore>()) {
+  core_->bytes = std::move(journal);
+  Start(std::move(settings));
+}
+
+ReplayPlatform::ReplayPlatform(const std::string& path, ReplaySettings settings)
+    : core_(std::make_shared<ReplayCore>()) {
+  core_->file.reset(OpenJournal(path));
+  Start(std::move(settings));
+}
+
+// Checks the whole journal first, then starts again from its beginning.
+void ReplayPlatform::Start(ReplaySettings settings) {
   ReplayCore& c = *core_;
   c.settings = std::move(settings);
   if (!c.settings.exit)
@@ -534,15 +547,20 @@ ReplayPlatform::ReplayPlatform(std::vector<uint8_t> journal, ReplaySettings sett
       std::fflush(nullptr);
       _exit(status);
     };
-  c.bytes = std::move(journal);
-  c.summary = ReadSummary(c.bytes);
+  auto decoder = [&c] {
+    if (!c.file) return std::make_unique<Decoder>(c.bytes.data(), c.bytes.size());
+    std::rewind(c.file.get());
+    return std::make_unique<Decoder>(c.file.get());
+  };
+  c.decoder = decoder();
+  c.summary = ReadSummary(*c.decoder);
   const PackIdentity pack = IdentifyPack(c.settings.folder);
   if (pack.hash != c.summary.header.packHash)
     throw BadJournal("the journal was recorded with another sound pack (" +
                      std::to_string(c.summary.header.packFiles) + " files) than the one in " +
                      c.settings.folder + " (" + std::to_string(pack.files) +
                      " files); replay it with the pack it was made with");
-  c.decoder = std::make_unique<Decoder>(c.bytes.data(), c.bytes.size());
+  c.decoder = decoder();
   c.pass = c.decoder->Next();
   c.TakeTime();
   c.TakeVolumes();
@@ -580,7 +598,16 @@ void ReplayPlatform::DoEvents() {
   ReplayCore& c = *core_;
   if (!c.pending.empty()) c.Expect(Op::Yield, 0);  // tells the release
   if (c.Peek()) c.Diverge(c.JournalSide(), "a yield");
-  c.pass = c.decoder->Next();
+  if (c.summary.cutShort && c.passNo + 1 >= c.summary.passes) {
+    c.transcript.Note(c.passTime, "end of a journal cut short");
+    c.Stop(kCutShortStatus);
+  }
+  try {
+    c.pass = c.decoder->Next();
+  } catch (const BadJournal& e) {  // checked whole before, so the file changed since
+    c.divergence = std::string("the journal changed during the replay: ") + e.what();
+    c.Stop(kBadJournalStatus);
+  }
   c.next = 0;
   ++c.passNo;
   if (!c.pass) c.Diverge("the end of the recording", "a yield");

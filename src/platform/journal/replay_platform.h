@@ -29,14 +29,17 @@ struct ReplaySettings {
   // real device (and plays their tick), as the comforts did.
   std::function<void(VolumeSteps steps)> setVolumes;
   // Ends the process (or, in tests, throws). Called once with the replay's
-  // status: 0 when the game ended where the recording did, kDiverged else.
+  // status: 0 when the game ended where the recording did, kDivergedStatus
+  // at a divergence, kCutShortStatus at the end of a journal cut short.
   std::function<void(int status)> exit;
 };
 
 inline constexpr int kBadJournalStatus = 2;
 inline constexpr int kDivergedStatus = 3;
+// The journal was cut short and played to its last whole pass.
+inline constexpr int kCutShortStatus = kIncompleteJournalStatus;
 
-// Reads a file whole; throws BadJournal when it cannot.
+// Reads a journal file whole (see OpenJournal); throws BadJournal when it cannot.
 std::vector<uint8_t> ReadJournalFile(const std::string& path);
 
 struct ReplayCore;
@@ -44,8 +47,10 @@ struct ReplayCore;
 class ReplayPlatform : public platform::Platform {
  public:
   // Checks the journal whole and that it was made with the pack in
-  // settings.folder; throws BadJournal.
+  // settings.folder; throws BadJournal. The journal is given whole, or read
+  // from its file as a stream (twice: checked, then replayed).
   ReplayPlatform(std::vector<uint8_t> journal, ReplaySettings settings);
+  ReplayPlatform(const std::string& path, ReplaySettings settings);
   ~ReplayPlatform() override;
 
   std::unique_ptr<platform::SoundDevice> CreateSoundDevice() override;
@@ -67,6 +72,7 @@ class ReplayPlatform : public platform::Platform {
   uint64_t passes() const;                // yields replayed so far
 
  private:
+  void Start(ReplaySettings settings);
   std::shared_ptr<ReplayCore> core_;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::ScreenReader> screenReader_;

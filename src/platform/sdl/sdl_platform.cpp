@@ -36,7 +36,7 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t inModalBox = 0;
 
-// Ctrl-C or a polite kill ends the program at the next yield; a second one,
+// Ctrl-C, a polite kill or a closed terminal ends the program at the next yield; a second one,
 // or one while a message box waits, ends it at once.
 void OnStopSignal(int signal) {
   if (stopRequested || inModalBox) _exit(128 + signal);
@@ -49,6 +49,7 @@ void InstallStopHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the terminal closed
 }
 
 // Message texts break lines with a carriage return; terminals and SDL's
@@ -244,7 +245,7 @@ class SdlPlatform : public Platform {
   }
 
   [[noreturn]] void EndProgram(int status) override {
-    RunEndHook(status);
+    status = RunEndHook(status);
     try {
       ShutdownOpenAL();  // closes the output so its last samples are written
     } catch (...) {
