@@ -137,7 +137,7 @@ std::unique_ptr<platform::SoundBuffer> CueBuffer(const std::string& file) {
   desc.flags = platform::kBufCtrlVolume;
   desc.bufferBytes = 44100;
   desc.algorithm = "DS3DALG_DEFAULT";
-  return OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(file), desc);
+  return OpenedSoundDevice().CreateSoundBufferFromFile(SoundFilePath(file), desc);
 }
 
 }  // namespace

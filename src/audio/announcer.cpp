@@ -9,7 +9,7 @@
 #include "audio/error_boxes.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "audio/spoken_lines.h"
 #include "game/helpers.h"
@@ -161,11 +161,8 @@ void AnnouncementHi(const std::string& fileName) {
     return;
   }
 
-  BufferDesc.flags = kAnnouncementFlags;
-  BufferDesc.bufferBytes = kAnnouncementBytes;
-  BufferDesc.algorithm = kAnnouncementAlgorithm;
   try {
-    ReplaceOneShot(fileName);
+    ReplaceOneShot(fileName, {kAnnouncementFlags, kAnnouncementBytes, kAnnouncementAlgorithm});
   } catch (const std::exception& failure) {
     FailWithErrorPair("AnnouncementHi", fileName, AsSoundError(failure));
   }

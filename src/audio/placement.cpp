@@ -8,7 +8,7 @@
 
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "game/helpers.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"

@@ -6,7 +6,7 @@
 
 #include "audio/error_boxes.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "audio/spoken_help.h"
 #include "audio/spoken_lines.h"
 #include "platform/error.h"
@@ -14,10 +14,10 @@
 
 Sound2D OneShotSound;
 
-void ReplaceOneShot(const std::string& fileName) {
+void ReplaceOneShot(const std::string& fileName, platform::BufferDescription desc) {
   // Releasing the previous cue ends it: one cue at a time.
   OneShotSound.Buffer.reset();
-  OneShotSound.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+  OneShotSound.Buffer = OpenedSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), desc);
   OneShotSound.Buffer->SetVolume(0);
   OneShotSound.Buffer->Play(platform::kPlayOnce);
 }
@@ -40,11 +40,8 @@ void StartOneShot(const char* procedure, const std::string& fileName, uint32_t s
       return;
     }
   }
-  BufferDesc.flags = kOneShotFlags;
-  BufferDesc.bufferBytes = size;
-  BufferDesc.algorithm = kOneShotAlgorithm;
   try {
-    ReplaceOneShot(fileName);
+    ReplaceOneShot(fileName, {kOneShotFlags, size, kOneShotAlgorithm});
   } catch (const std::exception& failure) {
     FailOneShot(procedure, fileName, AsSoundError(failure));
   }

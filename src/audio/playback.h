@@ -5,14 +5,15 @@
 #include <string>
 
 #include "audio/sound_entry.h"
+#include "platform/sound.h"
 #include "shell/game_state.h"
 
 extern Sound2D OneShotSound;  // the single buffer of one-shot cues
 
-// Releases the cue in OneShotSound, makes a new one from fileName with the
-// BufferDesc the caller filled, and plays it once at full volume. Throws on
-// failure; the callers turn that into their own message boxes.
-void ReplaceOneShot(const std::string& fileName);
+// Releases the cue in OneShotSound, makes a new one from fileName as `desc`
+// describes, and plays it once at full volume. Throws on failure; the
+// callers turn that into their own message boxes.
+void ReplaceOneShot(const std::string& fileName, platform::BufferDescription desc);
 
 void PlaySound(const std::string& fileName, uint8_t wait);    // wait = 1 blocks, yielding
 // "Hi" for the high-quality hint: the buffer is sized for a second of 44.1 kHz

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "audio/error_boxes.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "platform/error.h"
 #include "shell/game_state.h"
@@ -32,7 +32,6 @@ Sound3D BossDisappearSound;
 Sound3D BossDeathSound;
 Sound3D BossInjuredSounds[SoundFile::FamilySize(SoundFile::Family::BossInjured)];
 Sound3D MenuMusic;
-platform::BufferDescription BufferDesc;
 
 namespace {
 
@@ -55,13 +54,11 @@ constexpr uint32_t k2DSize = 44100;
 
 void Create3D(const char* procedure, Sound3D& entry, const std::string& fileName, uint32_t flags,
               uint32_t size, float minDistance) {
-  BufferDesc.flags = flags;
-  BufferDesc.bufferBytes = size;
-  BufferDesc.algorithm = kHrtfAlgorithm;
+  const platform::BufferDescription desc{flags, size, kHrtfAlgorithm};
   entry.Control3D = nullptr;
   entry.Buffer.reset();
   try {
-    entry.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    entry.Buffer = OpenedSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), desc);
     entry.Control3D = &entry.Buffer->Get3DControl();
     entry.Control3D->SetMinDistance(minDistance);
   } catch (const std::exception& failure) {
@@ -80,12 +77,10 @@ void CreateSoundBuffer3D44k(Sound3D& entry, const std::string& fileName) {
 }
 
 void CreateSoundBuffer(Sound2D& entry, const std::string& fileName) {
-  BufferDesc.flags = k2DFlags;
-  BufferDesc.bufferBytes = k2DSize;
-  BufferDesc.algorithm = kDefaultAlgorithm;
+  const platform::BufferDescription desc{k2DFlags, k2DSize, kDefaultAlgorithm};
   entry.Buffer.reset();
   try {
-    entry.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    entry.Buffer = OpenedSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), desc);
   } catch (const std::exception& failure) {
     FailCreateSoundBuffer(fileName, AsSoundError(failure));
   }

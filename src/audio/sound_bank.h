@@ -31,9 +31,6 @@ extern Sound3D BossDeathSound;
 extern Sound3D BossInjuredSounds[SoundFile::FamilySize(SoundFile::Family::BossInjured)];
 extern Sound3D MenuMusic;
 
-// The one description record every creation fills before it creates.
-extern platform::BufferDescription BufferDesc;
-
 void CreateSoundBuffer3D(Sound3D& entry, const std::string& fileName);
 // "44k": the menu music's creation, a larger buffer and a minimum distance of
 // 100 instead of 10, so it stays full wherever it circles.

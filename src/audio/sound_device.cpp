@@ -1,15 +1,19 @@
-// Opening the sound device once at start-up: the device bound to the status
-// window, its primary buffer and listener, the first facing, then the table.
+// The sound device bound to the status window, its primary buffer and
+// listener, and its figures, shared by every sound the game makes.
 #include "audio/sound_device.h"
 
 #include <exception>
 
 #include "audio/error_boxes.h"
-#include "audio/placement.h"
-#include "audio/sound_bank.h"
+#include "platform/error.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
+
+std::unique_ptr<platform::SoundDevice> TheSoundDevice;
+std::unique_ptr<platform::PrimaryBuffer> ThePrimaryBuffer;
+platform::Listener* TheListener = nullptr;
+platform::DeviceCaps TheDeviceCaps;
 
 namespace {
 
@@ -22,7 +26,7 @@ constexpr uint32_t kPrimaryFlags = platform::kBufPrimary | platform::kBufCtrl3D;
 
 }  // namespace
 
-void InitSound() {
+void OpenSoundDevice() {
   platform::Platform& root = platform::Current();  // the platform is the services' root
 
   try {
@@ -43,13 +47,15 @@ void InitSound() {
   TheListener = &ThePrimaryBuffer->GetListener();
   // Surround is the configuration that stays.
   TheSoundDevice->SetSpeakerConfig(platform::kSpeakerSurround);
+}
 
-  FacingVector = Vec3f{0, -1, 0};  // north
-  // Top up, as every later orientation: a downward top would mirror left
-  // and right until the first mouse turn.
-  UpdateListenerOrientation();
-  MusicTrack = kAmbienceMusic;
-  // Without any pack the first file's box would name one place only.
-  if (FindPackFolder().empty()) FailNoSoundPack();
-  LoadSounds();
+platform::SoundDevice& OpenedSoundDevice() {
+  if (!TheSoundDevice)
+    throw platform::Error(platform::kErrGeneric, kAppTitle, "The sound device is not open");
+  return *TheSoundDevice;
+}
+
+void RefreshDeviceCaps() {
+  if (TheSoundDevice) TheDeviceCaps = TheSoundDevice->GetCaps();
+  frmQuillmarsh::SetText(frmQuillmarsh::txtCaps, static_cast<int32_t>(TheDeviceCaps.hardware3DBuffers));
 }

@@ -7,7 +7,7 @@
 
 #include "audio/learn_files.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "audio/sound_path.h"
 #include "audio/spoken_lines.h"
 #include "platform/key_codes.h"
@@ -72,11 +72,9 @@ bool StartWords(Sound2D& voice, const std::string& fileName) {
     SayLine(line, &voice);
     return true;
   }
-  BufferDesc.flags = kWordsFlags;
-  BufferDesc.bufferBytes = kWordsBytes;
-  BufferDesc.algorithm = kWordsAlgorithm;
   try {
-    voice.Buffer = OpenSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), BufferDesc);
+    const platform::BufferDescription desc{kWordsFlags, kWordsBytes, kWordsAlgorithm};
+    voice.Buffer = OpenedSoundDevice().CreateSoundBufferFromFile(SoundFilePath(fileName), desc);
     voice.Buffer->SetVolume(0);
     voice.Buffer->Play(platform::kPlayOnce);
     return true;

@@ -5,7 +5,7 @@
 #include "audio/placement.h"  // UpdateAmmoBoxVolumes
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "boss/boss.h"
 #include "game/ammo.h"

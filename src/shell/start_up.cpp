@@ -7,6 +7,7 @@
 
 #include "audio/error_boxes.h"
 #include "audio/learn_files.h"
+#include "audio/placement.h"
 #include "audio/sound_bank.h"
 #include "audio/sound_device.h"
 #include "audio/sound_files.h"
@@ -54,6 +55,18 @@ void CheckCueFiles() {
 }
 
 }  // namespace
+
+void InitSound() {
+  OpenSoundDevice();
+  FacingVector = Vec3f{0, -1, 0};  // north
+  // Top up, as every later orientation: a downward top would mirror left
+  // and right until the first mouse turn.
+  UpdateListenerOrientation();
+  MusicTrack = kAmbienceMusic;
+  // Without any pack the first file's box would name one place only.
+  if (FindPackFolder().empty()) FailNoSoundPack();
+  LoadSounds();
+}
 
 void InitGame() {
   ChooseVoice();

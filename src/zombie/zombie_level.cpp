@@ -7,7 +7,7 @@
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_output.h"
+#include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "game/ammo.h"
 #include "game/game_flow.h"

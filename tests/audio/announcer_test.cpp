@@ -13,6 +13,7 @@
 #include "input/input_devices.h"
 #include "platform/error.h"
 #include "shell/game_state.h"
+#include "shell/start_up.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "audio/sound_device.h"
 #include "fake/test_pack.h"
 #include "shell/game_state.h"
+#include "shell/start_up.h"
 #include "shell/status_window.h"
 
 namespace {

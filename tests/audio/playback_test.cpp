@@ -9,6 +9,7 @@
 #include "fake/test_pack.h"
 #include "platform/error.h"
 #include "shell/game_state.h"
+#include "shell/start_up.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "audio/sound_files.h"
 #include "fake/test_pack.h"
 #include "shell/game_state.h"
+#include "shell/start_up.h"
 
 namespace {
 
@@ -102,7 +103,6 @@ TEST_F(GameTest, MenuMusicIsThe44kVariant) {
   EXPECT_EQ(menu->desc.bufferBytes, 88020u);
   EXPECT_EQ(menu->desc.algorithm, "DS3DALG_HRTF_FULL");
   EXPECT_EQ(menu->minDistance, 100);
-  EXPECT_EQ(BufferDesc.flags, 0x90u);  // the shared record holds the last creation's
 }
 
 TEST_F(GameTest, ReloadingAnEntryReleasesTheOldBufferFirst) {

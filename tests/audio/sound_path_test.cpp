@@ -14,6 +14,7 @@
 #include "audio/sound_device.h"
 #include "fake/test_pack.h"
 #include "platform/error.h"
+#include "shell/start_up.h"
 
 namespace {
 

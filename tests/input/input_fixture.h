@@ -13,6 +13,7 @@
 #include "game/mouse_handler.h"
 #include "input/heading.h"
 #include "shell/game_state.h"
+#include "shell/start_up.h"
 #include "shell/status_window.h"
 
 namespace input_test {
