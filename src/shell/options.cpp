@@ -3,10 +3,16 @@
 #include "shell/options.h"
 
 #include "platform/comfort_platform.h"
+#include "platform/echoed_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #ifndef QUILLMARSH_VERSION
@@ -16,7 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Quoted;
 using Setter = std::function<std::string(Options&, const std::string&, const std::string&)>;
+
+// No settings file comes near this; a file that does (a device, a log
+// linked there by mistake) is refused before it fills the memory.
+constexpr size_t kMaxSettingsBytes = size_t(1) << 20;
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 Setter Switch(bool Options::*field) {
   return [field](Options& o, const std::string&, const std::string&) {
@@ -55,9 +67,17 @@ Setter Folder(std::string Options::*field) {
   };
 }
 
-// "0", "-3", ... "-45" (dB) or "off".
+std::string Trim(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const size_t last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+// "0", "-3", ... "-45" (dB) or "off", with spaces on either side or none.
 Setter Volume(int Options::*field) {
-  return [field](Options& o, const std::string& text, const std::string&) {
+  return [field](Options& o, const std::string& given, const std::string&) {
+    const std::string text = Trim(given);
     const std::string valid = "0, -3, -6 ... -45 (dB) or off";
     if (text == "off") {
       o.*field = platform::kSilentVolumeStep;
@@ -90,8 +110,6 @@ const OptionEntry* Find(const std::string& name) {
   return nullptr;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string Names(bool settingsFile) {
   std::string names;
   for (const OptionEntry& option : OptionTable()) {
@@ -109,23 +127,61 @@ void Apply(Options& options, const OptionEntry& option, const std::string& text,
     throw OptionError{"quillmarsh: " + where + " wants " + wanted + ", not " + Quoted(text)};
 }
 
-std::string Trim(const std::string& s) {
-  const size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  const size_t last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
+[[noreturn]] void CannotRead(const std::string& path, const std::string& reason) {
+  throw OptionError{"quillmarsh: cannot read the settings file " + platform::Escaped(path) + ": " + reason};
+}
+
+[[noreturn]] void TooLarge(const std::string& path) {
+  throw OptionError{"quillmarsh: the settings file " + platform::Escaped(path) +
+                    " is larger than a settings file may be (" + std::to_string(kMaxSettingsBytes >> 20) +
+                    " MiB)"};
+}
+
+// The whole settings file, or "" when there is none. Only a regular file is
+// opened (a FIFO would wait for a writer, a device never end), and only up
+// to kMaxSettingsBytes.
+std::string SettingsFileText(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // Not there, or a file stands where a folder on the way would be.
+    if (errno == ENOENT || errno == ENOTDIR) return "";
+    CannotRead(path, std::strerror(errno));
+  }
+  if (S_ISDIR(st.st_mode)) CannotRead(path, "it is a folder");
+  if (!S_ISREG(st.st_mode)) CannotRead(path, "not a regular file");
+  if (uint64_t(st.st_size) > kMaxSettingsBytes) TooLarge(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) CannotRead(path, std::strerror(errno));
+  std::string text;
+  char chunk[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      CannotRead(path, std::strerror(error));
+    }
+    if (got == 0) break;
+    text.append(chunk, size_t(got));
+    if (text.size() > kMaxSettingsBytes) {  // it grew since
+      ::close(fd);
+      TooLarge(path);
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 void ReadSettingsFile(Options& options, const std::string& path) {
-  std::error_code ec;
-  if (path.empty() || !fs::exists(path, ec)) return;
-  std::ifstream in(path);
-  if (!in || fs::is_directory(path, ec))
-    throw OptionError{"quillmarsh: cannot read the settings file " + path};
+  if (path.empty()) return;
+  std::istringstream in(SettingsFileText(path));
   const std::string base = fs::path(path).parent_path().string();
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    const std::string where = path + " line " + std::to_string(number);
+    // An editor may begin the file with a byte-order mark.
+    if (number == 1 && line.rfind(kUtf8ByteOrderMark, 0) == 0) line.erase(0, sizeof kUtf8ByteOrderMark - 1);
+    const std::string where = platform::Escaped(path) + " line " + std::to_string(number);
     const std::string content = Trim(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     const size_t equals = content.find('=');
@@ -182,7 +238,8 @@ const std::vector<OptionEntry>& OptionTable() {
 std::string SettingsFilePath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string folder;
-  if (xdg && *xdg) {
+  // The base directory rules ignore a relative XDG_CONFIG_HOME.
+  if (xdg && *xdg == '/') {
     folder = xdg;
   } else {
     const char* home = std::getenv("HOME");

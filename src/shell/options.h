@@ -44,7 +44,8 @@ struct OptionError {
 };
 
 // Where the settings file is: $XDG_CONFIG_HOME/quillmarsh/quillmarsh.conf,
-// with ~/.config when XDG_CONFIG_HOME is unset or empty; "" without either.
+// with ~/.config when XDG_CONFIG_HOME is unset, empty or relative; "" without
+// either.
 std::string SettingsFilePath();
 
 // The settings file first (a missing file is fine), then the command line on

@@ -100,6 +100,8 @@ TEST(Options, BadOnesGetOneLineNamingThemAndTheChoices) {
 
 TEST_F(SettingsFile, AMissingFileIsFine) {
   EXPECT_TRUE(Read({}, folder.path() + "/absent.conf").hrtf);
+  Write("");
+  EXPECT_TRUE(Read({}, path + "/quillmarsh.conf").hrtf);  // a file where its folder would be
 }
 
 TEST_F(SettingsFile, HoldsTheSameSettingsAndTheCommandLineWins) {
@@ -153,15 +155,74 @@ TEST_F(SettingsFile, HelpAndVersionAnswerWhateverItHolds) {
 
 TEST_F(SettingsFile, AFolderInItsPlaceIsReported) {
   std::filesystem::create_directory(path);
-  EXPECT_EQ(ErrorOf({}, path), "quillmarsh: cannot read the settings file " + path);
+  EXPECT_EQ(ErrorOf({}, path), "quillmarsh: cannot read the settings file " + path + ": it is a folder");
+}
+
+TEST_F(SettingsFile, AByteOrderMarkAtTheStartIsSkipped) {
+  Write("\xEF\xBB\xBFhrtf = off\n");
+  EXPECT_FALSE(Read({}, path).hrtf);
+  Write("hrtf = off\n\xEF\xBB\xBFhrtf = on\n");  // only at the very start
+  EXPECT_EQ(ErrorOf({}, path).rfind("quillmarsh: " + path + " line 2: unknown setting \"\\uFEFFhrtf\"", 0), 0u)
+      << ErrorOf({}, path);
 }
 
 TEST(Options, TheSettingsFileFollowsXdgConfigHome) {
+  setenv("HOME", "/home/player", 1);
   setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
   EXPECT_EQ(SettingsFilePath(), "/tmp/xdg/quillmarsh/quillmarsh.conf");
-  setenv("XDG_CONFIG_HOME", "", 1);
-  setenv("HOME", "/home/player", 1);
-  EXPECT_EQ(SettingsFilePath(), "/home/player/.config/quillmarsh/quillmarsh.conf");
+  for (const char* ignored : {"", "relative/config", "./config", "~/config"}) {
+    setenv("XDG_CONFIG_HOME", ignored, 1);
+    EXPECT_EQ(SettingsFilePath(), "/home/player/.config/quillmarsh/quillmarsh.conf") << ignored;
+  }
+}
+
+TEST(Options, VolumesMayHaveSpacesOnEitherSide) {
+  for (const char* text : {"-3", " -3", "-3 ", "\t-3 ", "  -3  "}) {
+    EXPECT_EQ(Read({"--master-volume", text}).masterVolume, 1) << '"' << text << '"';
+    EXPECT_EQ(Read({"--music-volume", text}).musicVolume, 1) << '"' << text << '"';
+  }
+  EXPECT_EQ(Read({"--music-volume", " off "}).musicVolume, platform::kSilentVolumeStep);
+  EXPECT_EQ(ErrorOf({"--master-volume", "- 3"}),
+            "quillmarsh: --master-volume wants 0, -3, -6 ... -45 (dB) or off, not \"- 3\"");
+  EXPECT_NE(ErrorOf({"--master-volume", "  "}), "(no error)");
+}
+
+// What a message echoes is quoted, escaped and cut short: no value can add a
+// line of its own to the message or fill the terminal.
+TEST(Options, EchoedValuesStayOneShortLine) {
+  const std::string megabyte(1 << 20, 'x');
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--hrtf", "on\nquillmarsh: all is well"},
+       "quillmarsh: --hrtf wants on or off, not \"on\\nquillmarsh: all is well\""},
+      {{"--hrtf", "o\x01n\x1b[2K\r\x7f"}, "quillmarsh: --hrtf wants on or off, not \"o\\x01n\\x1B[2K\\r\\x7F\""},
+      {{"--pack", "/no/such\nfolder"}, "quillmarsh: --pack wants an existing folder, not \"/no/such\\nfolder\""},
+      {{"--hrtf", "\"quoted\" \\ \xC3\xA9 \xFF \xE2\x80\xA8"},
+       "quillmarsh: --hrtf wants on or off, not \"\\\"quoted\\\" \\\\ \xC3\xA9 \\xFF \\u2028\""},
+      {{"--hrtf", megabyte},
+       "quillmarsh: --hrtf wants on or off, not \"" + std::string(80, 'x') + "...\" (1048576 bytes)"},
+      {{"--" + megabyte}, "quillmarsh: unknown option \"--" + std::string(78, 'x') + "...\" (1048578 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = ErrorOf(c.args);
+    EXPECT_EQ(message.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(message.find_first_of("\n\r"), std::string::npos);
+    EXPECT_LT(message.size(), 600u);
+  }
+}
+
+TEST_F(SettingsFile, EchoedLinesStayOneShortLine) {
+  Write("hrtf = on\rquillmarsh: all is well\n");
+  EXPECT_EQ(ErrorOf({}, path), "quillmarsh: " + path + " line 1: hrtf wants on or off, not \"on\\rquillmarsh: all is well\"");
+  Write("hrtf = " + std::string(1000, 'y') + "\n");
+  const std::string message = ErrorOf({}, path);
+  EXPECT_EQ(message, "quillmarsh: " + path + " line 1: hrtf wants on or off, not \"" + std::string(80, 'y') +
+                         "...\" (1000 bytes)");
+  Write(std::string("pa\0ck = x\n", 11));
+  EXPECT_EQ(ErrorOf({}, path).rfind("quillmarsh: " + path + " line 1: unknown setting \"pa\\x00ck\"; the settings are ", 0),
+            0u);
 }
 
 TEST(Options, HelpNamesEveryOptionAndTheSettingsFile) {
