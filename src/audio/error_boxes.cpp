@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "audio/sound_path.h"
+#include "platform/echoed_text.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
 
@@ -43,7 +44,7 @@ void FailOneShot(const std::string& procedure, const std::string& fileName,
   // The message joins folder and file with a backslash, the form the box's
   // text has; the file itself is looked for with "/".
   p.MessageBox(kAppTitle, "Error: " + std::to_string(error.code()) + " (" + error.description() +
-                              ") " + procedure + ": " + PackFolder() + "\\" + fileName);
+                              ") " + procedure + ": " + platform::Escaped(PackFolder()) + "\\" + fileName);
   p.EndProgram(kSoundFailureExit);
   std::abort();  // EndProgram does not come back
 }
@@ -56,7 +57,7 @@ void FailNoSoundPack() {
     if (const std::string problem = PackFolderReadProblem(folder); !problem.empty())
       unreadable += (unreadable.empty() ? "" : "; ") + problem;
     else
-      missing.push_back(folder);
+      missing.push_back(platform::Escaped(folder));
   }
   for (size_t i = 0; i < missing.size(); ++i)
     places += (i == 0 ? "" : i + 1 == missing.size() ? " nor in " : ", nor in ") + missing[i];

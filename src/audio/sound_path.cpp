@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/sound_path.h"
+#include "platform/echoed_text.h"
 #include "platform/error.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -142,7 +143,7 @@ std::string PackFolderReadProblem(const std::string& folder) {
   std::error_code ec;
   (void)fs::status(fs::path(folder) / "sounds", ec);  // only its error matters
   if (!ec || ec == std::errc::no_such_file_or_directory) return "";
-  return "cannot read " + folder + ": " + ec.message();
+  return "cannot read " + platform::Escaped(folder) + ": " + ec.message();
 }
 
 std::string PackFolder() { return PackFolderAmong(PackFolderCandidates()); }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/echoed_text.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -48,8 +49,8 @@ void CheckDataSize(uint64_t bytes) {
 }
 
 [[noreturn]] void CannotRead(const std::string& path, int error) {
-  if (error == ENOENT) throw Error(kErrFileNotFound, "WaveFile", "File not found: " + path);
-  throw Error(kErrFileNotFound, "WaveFile", "Cannot read " + path + ": " + std::strerror(error));
+  if (error == ENOENT) throw Error(kErrFileNotFound, "WaveFile", "File not found: " + Escaped(path));
+  throw Error(kErrFileNotFound, "WaveFile", "Cannot read " + Escaped(path) + ": " + std::strerror(error));
 }
 
 const char* KindOf(mode_t mode) {
@@ -63,7 +64,7 @@ const char* KindOf(mode_t mode) {
 void CheckKind(const std::string& path, const struct stat& st) {
   if (!S_ISREG(st.st_mode))
     throw Error(kErrFileNotFound, "WaveFile",
-                std::string("Not a regular file (") + KindOf(st.st_mode) + "): " + path);
+                std::string("Not a regular file (") + KindOf(st.st_mode) + "): " + Escaped(path));
 }
 
 class OpenFile {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/error_boxes.h"
+#include "audio/sound_path.h"
 #include "fake/test_pack.h"
 #include "platform/error.h"
 
@@ -63,6 +64,16 @@ TEST_F(GameTest, TheCueBoxJoinsFolderAndFileWithABackslash) {
   EXPECT_EQ(p.messageBoxes,
             (Boxes{{"Quillmarsh", "Error: 5 (Desc) PlaySoundHi: " + folder.path() + "\\menu/a.wav"}}));
   EXPECT_NE(p.endStatus.value_or(0), 0);
+}
+
+TEST_F(GameTest, TheCueBoxEscapesControlCharactersInTheFolderName) {
+  SetPackFolder(folder.path() + "/pack\r\nError: 0");
+  ASSERT_TRUE(RunFor(1000, [] {
+    FailOneShot("PlaySoundHi", "menu/a.wav", platform::Error(5, "Src", "Desc"));
+  }));
+  SetPackFolder("");
+  EXPECT_EQ(p.messageBoxes,
+            (Boxes{{"Quillmarsh", "Error: 5 (Desc) PlaySoundHi: " + folder.path() + "/pack\\r\\nError: 0\\menu/a.wav"}}));
 }
 
 TEST(SoundError, AForeignFailureBecomesAGenericErrorWithItsText) {

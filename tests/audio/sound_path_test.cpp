@@ -106,6 +106,10 @@ TEST_F(GameTest, WithoutAnyPackOneBoxNamesEveryPlaceLookedIn) {
                "/usr/share/quillmarsh. Reinstall Quillmarsh or build it again to make its pack."},
       {folder.path() + "/mine", "No sound pack found: there is no sounds/ folder in " + folder.path() +
                                     "/mine. Reinstall Quillmarsh or build it again to make its pack."},
+      // A folder's name cannot forge a line of the box.
+      {folder.path() + "/a\nQuillmarsh: all is well",
+       "No sound pack found: there is no sounds/ folder in " + folder.path() +
+           "/a\\nQuillmarsh: all is well. Reinstall Quillmarsh or build it again to make its pack."},
   };
   for (const auto& c : cases) {
     p.executableFolder = games;
