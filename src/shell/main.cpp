@@ -34,6 +34,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 2;
   }
+  // A device that is not there is a bad value, said before any window opens.
+  const bool usesSoundDevice = options.replay.empty() || options.realTime;
+  if (usesSoundDevice && !options.device.empty() && !OpenALDeviceExists(options.device)) {
+    std::fprintf(stderr, "%s\n", UnknownDeviceMessage(options.device, ListOpenALDevices()).c_str());
+    return 2;
+  }
   const OpenALOutputChoice output{options.device, options.hrtf};
   if (!options.replay.empty()) {
     const std::string folder = options.pack.empty() ? platform::OwnExecutableFolder() : options.pack;

@@ -290,6 +290,15 @@ Options ReadOptions(int argc, const char* const* argv, const std::string& settin
   return options;
 }
 
+std::string UnknownDeviceMessage(const std::string& device, const std::vector<std::string>& devices) {
+  if (devices.empty())
+    return "quillmarsh: --device wants an output device, and none is found, not " + Quoted(device);
+  std::string names;
+  for (const std::string& name : devices) names += (names.empty() ? "" : ", ") + Quoted(name);
+  return "quillmarsh: --device wants one of the output devices " + names + " (see --list-devices), not " +
+         Quoted(device);
+}
+
 std::string HelpText() {
   std::ostringstream out;
   out << "Usage: quillmarsh [OPTION]...\n"

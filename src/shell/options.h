@@ -52,6 +52,10 @@ std::string SettingsFilePath();
 // top of it. Throws OptionError.
 Options ReadOptions(int argc, const char* const* argv, const std::string& settingsPath);
 
+// The line for a --device (or device setting) that names no output device:
+// the name, and the devices there are as --list-devices prints them.
+std::string UnknownDeviceMessage(const std::string& device, const std::vector<std::string>& devices);
+
 std::string HelpText();
 std::string VersionText();
 const char* GameVersion();  // as journals record it

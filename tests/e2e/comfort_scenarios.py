@@ -166,7 +166,10 @@ def pack_elsewhere(binary):
 
 def bad_options(binary):
     """An unknown option, a bad value or a bad setting: one line, exit 2; a
-    missing settings file is fine; --help and --version answer."""
+    missing settings file is fine, one with a byte-order mark is read, a FIFO
+    in its place is refused at once, a relative XDG_CONFIG_HOME is ignored;
+    a device that is not there is named with those that are; --help and
+    --version answer."""
     folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
     home = {"XDG_CONFIG_HOME": folder, "DISPLAY": ""}
     cases = [
@@ -185,6 +188,37 @@ def bad_options(binary):
     r = _run(binary, [], home)
     want = "quillmarsh: %s line 2: music-volume wants 0, -3, -6 ... -45 (dB) or off, not \"-7\"\n" % conf
     check(r.returncode == 2 and r.stderr == want, "settings file: status %s, stderr %r" % (r.returncode, r.stderr))
+    # A byte-order mark before the first setting is skipped (line 2 is the first bad one).
+    with open(conf, "wb") as f:
+        f.write(b"\xef\xbb\xbfhrtf = off\nmusic-volume = -7\n")
+    r = _run(binary, [], home)
+    want = "quillmarsh: %s line 2: music-volume wants" % conf
+    check(r.returncode == 2 and r.stderr.startswith(want), "BOM: status %s, stderr %r" % (r.returncode, r.stderr))
+    # A FIFO in the settings file's place is refused at once, not waited on.
+    os.remove(conf)
+    os.mkfifo(conf)
+    r = _run(binary, [], home, timeout=5)
+    want = "quillmarsh: cannot read the settings file %s: not a regular file\n" % conf
+    check(r.returncode == 2 and r.stderr == want, "FIFO: status %s, stderr %r" % (r.returncode, r.stderr))
+    os.remove(conf)
+    # A relative XDG_CONFIG_HOME is ignored for ~/.config.
+    dot_config = os.path.join(folder, "home", ".config", "quillmarsh")
+    os.makedirs(dot_config)
+    with open(os.path.join(dot_config, "quillmarsh.conf"), "w") as f:
+        f.write("hrtf = maybe\n")
+    r = subprocess.run([binary], capture_output=True, text=True, timeout=20, cwd=os.path.dirname(folder),
+                       env=dict(os.environ, XDG_CONFIG_HOME=os.path.basename(folder), DISPLAY="",
+                                HOME=os.path.join(folder, "home")))
+    want = 'quillmarsh: %s/quillmarsh.conf line 1: hrtf wants on or off, not "maybe"\n' % dot_config
+    check(r.returncode == 2 and r.stderr == want, "relative XDG_CONFIG_HOME: status %s, stderr %r" % (r.returncode, r.stderr))
+    # A device that is not there: named, with the devices that are, as --list-devices prints them.
+    wave = dict(home, ALSOFT_CONF=_wave_conf(folder))
+    listed = [n for n in _run(binary, ["--list-devices"], wave).stdout.splitlines() if n]
+    r = _run(binary, ["--device", "typo"], wave)
+    want = 'quillmarsh: --device wants one of the output devices %s (see --list-devices), not "typo"\n' % (
+        ", ".join('"%s"' % n for n in listed))
+    check(listed and r.returncode == 2 and r.stderr == want, "--device typo: status %s, stderr %r, devices %s" % (
+        r.returncode, r.stderr, listed))
     r = _run(binary, ["--help"], home)
     check(r.returncode == 0 and "--hrtf on|off" in r.stdout and "quillmarsh.conf" in r.stdout,
           "--help: %s %r" % (r.returncode, r.stdout[:200]))

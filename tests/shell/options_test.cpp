@@ -225,6 +225,14 @@ TEST_F(SettingsFile, EchoedLinesStayOneShortLine) {
             0u);
 }
 
+TEST(Options, ADeviceThatIsNotThereIsNamedWithTheDevicesThatAre) {
+  EXPECT_EQ(UnknownDeviceMessage("typo", {"OpenAL Soft", "Wave File Writer"}),
+            "quillmarsh: --device wants one of the output devices \"OpenAL Soft\", \"Wave File Writer\" "
+            "(see --list-devices), not \"typo\"");
+  EXPECT_EQ(UnknownDeviceMessage("typo\n", {}),
+            "quillmarsh: --device wants an output device, and none is found, not \"typo\\n\"");
+}
+
 TEST(Options, HelpNamesEveryOptionAndTheSettingsFile) {
   const std::string help = HelpText();
   for (const OptionEntry& option : OptionTable())

@@ -110,6 +110,14 @@ std::vector<std::string> ListOpenALDevices() {
   return devices;
 }
 
+bool OpenALDeviceExists(const std::string& name) {
+  const std::vector<std::string> listed = ListOpenALDevices();
+  if (std::find(listed.begin(), listed.end(), name) != listed.end()) return true;
+  ALCdevice* device = alcOpenDevice(name.c_str());
+  if (device) alcCloseDevice(device);
+  return device != nullptr;
+}
+
 void ShutdownOpenAL() { AlContext::CloseAll(); }
 
 OpenALOutputReport ReportOpenALOutput(platform::SoundDevice& device) {

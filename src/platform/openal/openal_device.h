@@ -24,6 +24,10 @@ std::unique_ptr<platform::SoundDevice> OpenOpenALDevice(const OpenALOutputChoice
 
 // The names of the output devices OpenAL offers, the default one first.
 std::vector<std::string> ListOpenALDevices();
+// Whether OpenOpenALDevice would find the device of this name: one of the
+// listed, or another name OpenAL Soft takes for one (it has aliases for
+// its default device), tried by opening and closing it.
+bool OpenALDeviceExists(const std::string& name);
 
 // OpenAL Soft reads alsoft.conf only beside the executable; an installed game
 // keeps it in ../share/quillmarsh from there. Names that one in ALSOFT_CONF
