@@ -1,22 +1,17 @@
-// The boss level's set-up and its pass: keys, ammo boxes, thunder and, once the
-// first boss of the run has had its grace period, the boss itself.
+// The boss level: its set-up, then the level loop with the boss as the
+// level's own part of each pass, once the first boss of the run has had its
+// grace period.
 #include "boss/boss_level.h"
 
-#include "audio/placement.h"  // UpdateAmmoBoxVolumes
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "boss/boss.h"
 #include "game/ammo.h"
 #include "game/helpers.h"
-#include "game/level_keys.h"
+#include "game/level_loop.h"
 #include "game/movement.h"
-#include "input/input_devices.h"
-#include "platform/key_codes.h"
-#include "platform/wake_plan.h"
 #include "shell/status_window.h"
-#include "shell/transition.h"
 #include "zombie/ambience.h"
 
 Flag BossActive = kFalse;
@@ -28,8 +23,6 @@ namespace {
 // its own wait says.
 constexpr int32_t kActivationDelayMs = 10000;
 
-constexpr float kStartCell = 25.0f;     // the middle of the field, on both axes
-constexpr float kStartFacing = 270.0f;  // north
 constexpr int32_t kFirstWaitLow = 2000, kFirstWaitHigh = 8000;  // before the first appearance
 constexpr int16_t kBossFullHealth = 1000;
 
@@ -44,20 +37,11 @@ void ArmBoss() {
   Boss.AttackCount = 0;
 }
 
-// One pass after the keyboard poll and the Escape test.
-void Pass() {
-  LevelActive = kTrue;
-  RefreshDeviceCaps();
-
+// The boss, once its activation delay has passed.
+void BossPart() {
   if (BossActive == kFalse && Due(BossActiveStart, kActivationDelayMs))
     BossActive = kTrue;
   if (BossActive == kTrue) UpdateBoss();
-
-  CheckAmmoBoxes();
-  UpdateAmmoBoxVolumes();
-  UpdateAmbience();
-
-  HandleLevelKeys(kBossLevelKeys);
 }
 
 }  // namespace
@@ -66,10 +50,7 @@ void SetUpBossLevel() {
   frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Setting Up..");
   StopAllSounds();
 
-  PlayerX = kStartCell;
-  PlayerY = kStartCell;
-  PlayerAngle = kStartFacing;
-  PlacePlayerAnew();
+  PlaceAtStart();
 
   MusicTrack = kAmbienceMusic;  // the boss level has rain but no music
   PlayLooped(RainLoopSound);
@@ -90,17 +71,5 @@ void BossLevelLoop() {
   PlaySound(SoundFile::Voices, 0);
   frmQuillmarsh::SetText(frmQuillmarsh::txtBossStatus, "Running Loop..");
 
-  Flag running = kTrue;
-  while (running == kTrue) {
-    platform::YieldBetweenPasses();
-    PollKeyboard();
-    if (KeyDown(kKeyEscape)) {
-      running = kFalse;
-      continue;
-    }
-    Pass();
-  }
-  StopAllSounds();
-  StandStill();  // Escape may come mid-stride; the menu's music must not be bent by it
-  SpeakMainMenu();
+  RunLevelLoop({BossPart, nullptr, kBossLevelKeys});
 }

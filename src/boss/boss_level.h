@@ -1,5 +1,6 @@
-// The boss level: its set-up and its loop, which shares the zombie level's
-// keys except the locator, and wakes the boss after a grace period.
+// The boss level: its set-up and its run of the level loop (game/level_loop.h),
+// with the zombie level's keys except the locator; the boss wakes after a
+// grace period.
 #pragma once
 
 #include <cstdint>

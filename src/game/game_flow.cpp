@@ -8,6 +8,7 @@
 #include "audio/sound_files.h"
 #include "game/ammo.h"
 #include "game/helpers.h"
+#include "game/level_loop.h"
 #include "game/movement.h"
 #include "platform/platform.h"
 #include "shell/transition.h"
@@ -41,16 +42,13 @@ void NewGame() {
 }
 
 void ResetPlayer() {
-  PlayerX = 25.0f;
-  PlayerY = 25.0f;
   ShellsSpare = 0;
   ShellsLoaded = 8;
   PlayerLives = 3;
   PlayerHealth = 100;
   LocatorOn = kFalse;
-  PlayerAngle = 270.0f;
   AimTolerance = 30;
-  PlacePlayerAnew();
+  PlaceAtStart();
 }
 
 void GenerateMap() {
@@ -98,8 +96,7 @@ void PlayerHit(int16_t damage) {
   const DownWhileDying down;
   PlaySound(SoundFile::PlayerDeath, 1);
   PlaySound(SoundFile::MenuGameOver, 1);
-  StopAllSounds();
-  SpeakMainMenu();
+  LeaveLevelForMenu();
 }
 
 void RespawnPlayer() {

@@ -124,6 +124,13 @@ void PlacePlayerAnew() {
   PlacePlayer();
 }
 
+void PlaceAtStart() {
+  PlayerX = kStartCell;
+  PlayerY = kStartCell;
+  PlayerAngle = kStartFacing;
+  PlacePlayerAnew();
+}
+
 void PlacePlayer() {
   using namespace frmQuillmarsh;
   PlaceOnRadar(shpPlayer, PlayerX, PlayerY);

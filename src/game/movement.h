@@ -15,6 +15,11 @@ void PlacePlayer();
 // After a jump (a new game, a level set-up, a respawn): the player stands
 // still, faces PlayerAngle with ears and aim alike, then PlacePlayer.
 void PlacePlayerAnew();
+// Where a new game and every level start: the middle of the field, north.
+inline constexpr float kStartCell = 25.0f;  // on both axes
+inline constexpr float kStartFacing = 270.0f;
+// The player at the start pose, placed anew.
+void PlaceAtStart();
 
 // The listener's velocity is the walk's while steps come at their pace and
 // zero once none has come for longer than one pace. UpdateListenerVelocity

@@ -1,26 +1,20 @@
-// The zombie level's driver: a busy loop that yields once per pass, then
-// advances the zombie, the music, the boxes, the thunder and the one-off
-// cues, and acts on the keys. It never returns: every way out is a
-// transition (Escape, the last kill, a game over).
+// The zombie level: its set-up, then the level loop with the zombie, the
+// music and the one-off cues as the level's own part of each pass. It never
+// returns: every way out is a transition (Escape, the last kill, a game over).
 #include "zombie/zombie_level.h"
 
 #include "audio/placement.h"
 #include "audio/playback.h"
 #include "audio/sound_bank.h"
-#include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "game/ammo.h"
 #include "game/game_flow.h"
 #include "game/helpers.h"
-#include "game/level_keys.h"
+#include "game/level_loop.h"
 #include "game/movement.h"
-#include "input/input_devices.h"
-#include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "platform/wake_plan.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
-#include "shell/transition.h"
 #include "zombie/ambience.h"
 #include "zombie/zombie.h"
 
@@ -56,27 +50,18 @@ int32_t HorseCell(float player, int16_t offset) {
   return cell;
 }
 
-// One pass of the level; false once Escape is seen.
-bool LevelPass() {
-  platform::YieldBetweenPasses();
-  PollKeyboard();
-  if (KeyDown(kKeyEscape)) return false;
-  LevelActive = kTrue;
-  RefreshDeviceCaps();
-
+// The zombie and the music that follows it, once the voices have woken it.
+void ZombieAndMusic() {
   if (ZombiesActive == kTrue) {
     UpdateZombie();
     UpdateMusicTrack();
     UpdateActionMusicVolume();
   }
-  CheckAmmoBoxes();
-  UpdateAmmoBoxVolumes();
-  UpdateAmbience();
+}
+
+void OneOffCues() {
   HorseCue();
   VoicesCue();
-
-  HandleLevelKeys(kZombieLevelKeys);
-  return true;
 }
 
 }  // namespace
@@ -86,10 +71,7 @@ void SetUpZombieLevel() {
   if (LevelNumber > kLastLevel) ResetLevelNumber();
   PlaceAmmoBoxes();
 
-  PlayerX = 25.0f;
-  PlayerY = 25.0f;
-  PlayerAngle = 270.0f;
-  PlacePlayerAnew();  // "facing north" is what the player hears, too
+  PlaceAtStart();  // "facing north" is what the player hears, too
 
   for (AmmoBox& box : AmmoBoxes) PlayLooped(box.BeaconSound);
   PlayLooped(MusicSounds[MusicTrack]);
@@ -110,11 +92,7 @@ void ZombieLevelLoop() {
   ZombiesLeft = uint8_t(2 * LevelNumber);
   frmQuillmarsh::SetText(frmQuillmarsh::txtZombiesLeft, int32_t(ZombiesLeft));
 
-  while (LevelPass()) {
-  }
-  StopAllSounds();
-  StandStill();  // Escape may come mid-stride; the menu's music must not be bent by it
-  SpeakMainMenu();
+  RunLevelLoop({ZombieAndMusic, OneOffCues, kZombieLevelKeys});
 }
 
 void UpdateMusicTrack() {

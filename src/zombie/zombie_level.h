@@ -1,4 +1,5 @@
-// The zombie level's loop and its music switch and one-off cues.
+// The zombie level: its set-up, its run of the level loop (game/level_loop.h),
+// its music switch and one-off cues.
 #pragma once
 
 // The level: set-up, the first zombie, then one pass after another until
