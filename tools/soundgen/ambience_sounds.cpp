@@ -220,11 +220,12 @@ Sound Horse() {
 
 Sound DelimiterPause() {
   // A very soft low tick, then silence: about 300 ms between two spoken
-  // coordinates, long enough to hear them as two numbers.
+  // coordinates, long enough to hear them as two numbers. The tick rings
+  // out slowly enough that its last steps of 16 bits fade, not stop.
   Signal s = Zeros(R, 0.3);
-  for (size_t i = 0; i < Samples(R, 0.03); ++i) {
+  for (size_t i = 0; i < Samples(R, 0.2); ++i) {
     const double t = double(i) / R;
-    s[i] = std::sin(2 * kPi * 700 * t) * AttackDecay(t, 0.001, 0.005);
+    s[i] = std::sin(2 * kPi * 700 * t) * AttackDecay(t, 0.001, 0.012);
   }
   return Mono(R, s);
 }

@@ -9,6 +9,7 @@ namespace soundgen {
 namespace {
 
 constexpr int R = kFxRate;
+constexpr double kHousingRing = 0.003;
 
 // A sine with a whole number of cycles in the loop, so it joins itself.
 double LoopSine(size_t i, size_t n, double cycles, double phase = 0) {
@@ -63,13 +64,16 @@ Sound LocatorPulse() {
   Rng rng(1501);
   const double len = 1.0;
   Signal s = Zeros(R, len);
-  Signal ping(Samples(R, 0.3), 0.0);
+  // Long enough to ring on, far under hearing, into the next: the loop
+  // never falls into digital silence between its pings.
+  Signal ping(Samples(R, 0.55), 0.0);
   for (size_t i = 0; i < ping.size(); ++i) {
     const double t = double(i) / R;
     const double f = 2200 + 500 * std::exp(-t / 0.015);
     const double core = std::sin(2 * kPi * f * t) + 0.35 * std::sin(2 * kPi * 2.0 * f * t + 0.5) +
                         0.2 * std::sin(2 * kPi * 3.01 * f * t + 1.0);
-    ping[i] = core * AttackDecay(t, 0.002, 0.04);
+    // The ring, and far under it (50 dB) the housing ringing on slowly.
+    ping[i] = core * (AttackDecay(t, 0.002, 0.04) + kHousingRing * AttackDecay(t, 0.002, 0.2));
   }
   Signal burst = NoiseBurst(R, 0.1, 0.0005, 0.012, Biquad::BandPass(R, 6000, 0.7), rng);
   FilterInPlace(burst, Biquad::HighPass(R, 2500));

@@ -294,6 +294,8 @@ Signal Room(const Signal& dry, int rate, double size, double rt60, double wet, d
   return out;
 }
 
+Signal OpenAir(const Signal& dry, int rate) { return Room(dry, rate, 0.5, 0.3, 0.12, 0.6); }
+
 void Brighten(Signal& s, int rate, double share, double maxDb) {
   const size_t n = PowerOfTwoAtLeast(2 * std::max<size_t>(s.size(), 2));  // room for the filter's spread
   std::vector<std::complex<double>> a(n);

@@ -112,6 +112,11 @@ Signal Resample(const Signal& s, int from, int to, Converter converter = Convert
 // parallel combs. The result is as long as `dry`: leave room for the tail.
 Signal Room(const Signal& dry, int rate, double size, double rt60, double wet, double damping = 0.5);
 
+// The open field round the player: a few close reflections off the ground
+// and the grass, short and faint enough to leave a sound dry, that carry it
+// through its own pauses instead of dropping it into digital silence.
+Signal OpenAir(const Signal& dry, int rate);
+
 // Lifts (never cuts) a smooth band from 2 to 12 kHz, octave-wide shoulders,
 // until that band holds `share` of the energy; throws if that takes more
 // than `maxDb`. The ear places a sound by its highs: creatures and thunder

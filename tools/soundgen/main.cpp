@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ends.h"
 #include "levels.h"
 #include "pack.h"
 #include "wav_writer.h"
@@ -25,6 +26,17 @@ int main(int argc, char** argv) {
                                               : "its maker made a loop the game plays once");
       for (soundgen::Signal& channel : sound.channels) soundgen::BandLimit(channel, sound.loop);
       soundgen::Level(sound, entry.role);
+      if (!sound.loop) {
+        // A loop runs on through its join; a one-shot dies away.
+        const bool words = entry.role == soundgen::Role::kSpeech;
+        const soundgen::EndShape& end = words ? soundgen::kWordEnd : soundgen::kEffectEnd;
+        // Fading or shortening moves the level a little: level once more.
+        for (int pass = 0; pass < 2; ++pass) {
+          const bool faded = soundgen::EndCleanly(sound, end);
+          if (words) soundgen::DropTrailingSilence(sound);
+          if (pass == 0 && (faded || words)) soundgen::Level(sound, entry.role);
+        }
+      }
       if (sound.loop) soundgen::RotateToQuietestJoin(sound);
       const std::filesystem::path path = root / entry.path;
       std::filesystem::create_directories(path.parent_path());

@@ -71,6 +71,7 @@ Sound PlayerDeath() {
   MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
   MixInto(s, BodyThump(0.3, rng), Samples(R, 1.1), 2.0);
   MixInto(s, BodyThump(0.2, rng), Samples(R, 1.22), 1.0);
+  s = OpenAir(s, R);
   EndInSilence(s, R, 0.05);
   return Mono(R, s);
 }

@@ -128,13 +128,15 @@ Sound Walk(int index) {
   MixInto(s, Thud(0.15, c.heelCut, 0.025, rng), 0, c.heelGain);
   const Signal crunch = GravelCrunch(c.seconds, c.presses, c.lowHz, c.highHz, c.bed, rng);
   MixInto(s, crunch, 0, 1.0);
+  s = OpenAir(s, R);
   EndInSilence(s, R, 0.04);
   return Mono(R, s);
 }
 
 Sound Mud(int index) {
   // The foot sinks with a plop, comes free with suction, and air bubbles out
-  // of the hole it leaves: four steps, each with its own order and weight.
+  // of the hole it leaves: four steps, each with its own order and weight,
+  // each part rising before the last has died away.
   Rng rng(700 + index);
   Signal s = Zeros(R, 0.45);
   auto at = [](double t) { return long(Samples(R, t)); };
@@ -143,7 +145,7 @@ Sound Mud(int index) {
       MixInto(s, Plop(0.2, 260, 150, 0.05, rng), 0, 1.0);
       MixInto(s, Suction(0.14, 500, 1400, 38, rng), at(0.09), 1.6);
       for (int k = 0; k < 3; ++k)
-        MixInto(s, Chirp(rng.Range(500, 900), rng.Range(15, 30), 0.006), at(0.24 + 0.045 * k), 0.45);
+        MixInto(s, Chirp(rng.Range(500, 900), rng.Range(15, 30), 0.006), at(0.215 + 0.045 * k), 0.45);
       break;
     case 1:  // deep: a heavy plop, a long fluttering pull, the seal breaking with a pop
       MixInto(s, Plop(0.25, 190, 95, 0.04, rng), 0, 1.2);
@@ -155,13 +157,13 @@ Sound Mud(int index) {
       MixInto(s, Plop(0.12, 340, 220, 0.025, rng), 0, 0.5);
       for (int k = 0; k < 7; ++k)
         MixInto(s, Chirp(rng.Range(700, 1800), rng.Range(20, 60), rng.Range(0.003, 0.007)),
-                at(0.05 + 0.035 * k + rng.Range(0, 0.01)), rng.Range(0.25, 0.5));
+                at(0.05 + 0.03 * k + rng.Range(0, 0.01)), rng.Range(0.25, 0.5));
       break;
     default:  // a sliding squish: two pulls as the foot twists free
       MixInto(s, Plop(0.18, 230, 130, 0.04, rng), 0, 0.9);
       MixInto(s, Suction(0.1, 800, 1900, 55, rng), at(0.07), 1.3);
-      MixInto(s, Suction(0.15, 400, 1100, 30, rng), at(0.19), 1.5);
-      MixInto(s, Chirp(620, 25, 0.006), at(0.36), 0.4);
+      MixInto(s, Suction(0.17, 400, 1100, 30, rng), at(0.165), 1.5);
+      MixInto(s, Chirp(620, 25, 0.006), at(0.33), 0.4);
       break;
   }
   EndInSilence(s, R, 0.04);

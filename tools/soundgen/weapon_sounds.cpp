@@ -120,6 +120,7 @@ Sound ShotgunShell(int index) {
       const Signal tap = Modal(R, 0.05, {{c.brass * rng.Range(0.98, 1.02), 0.012, 0.4}, {c.brass * 2.32, 0.008, 0.2}});
       MixInto(s, tap, long(Samples(R, at + 0.028 * k + rng.Range(0, 0.008))), strength * 0.5 * (1 - k / 8.0));
     }
+  s = OpenAir(s, R);
   EndInSilence(s, R, 0.05);
   return Mono(R, s);
 }
@@ -130,8 +131,9 @@ Sound ShotgunEmpty() {
   Signal s = Zeros(R, 0.12);
   MixInto(s, NoiseBurst(R, 0.02, 0.0005, 0.004, Biquad::BandPass(R, 2600, 1.5), rng), Samples(R, 0.005), 1.0);
   MixInto(s, NoiseBurst(R, 0.03, 0.0005, 0.006, Biquad::BandPass(R, 1300, 1.5), rng), Samples(R, 0.035), 1.0);
-  MixInto(s, Modal(R, 0.05, {{950, 0.012, 0.4}, {2150, 0.006, 0.25}}, 0.001), Samples(R, 0.035), 1.0);
-  EndInSilence(s, R, 0.01);
+  MixInto(s, Modal(R, 0.085, {{950, 0.012, 0.4}, {2150, 0.006, 0.25}}, 0.001), Samples(R, 0.035), 1.0);
+  s = OpenAir(s, R);
+  EndInSilence(s, R, 0.03);
   return Mono(R, s);
 }
 
@@ -153,6 +155,7 @@ Sound ReloadAmmo() {
   MixInto(s, Clack(820, 0.05, rng), Samples(R, 0.52), 1.0);  // back stop
   MixInto(s, Clack(1150, 0.04, rng), Samples(R, 0.70), 1.1);  // forward slam
   MixInto(s, NoiseBurst(R, 0.08, 0.001, 0.02, Biquad::LowPass(R, 500), rng), Samples(R, 0.70), 0.8);
+  s = OpenAir(s, R);
   EndInSilence(s, R, 0.05);
   return Mono(R, s);
 }

@@ -15,6 +15,8 @@ constexpr int R = kFxRate;
 // in 2-12 kHz, where HRTF tells left from right and front from back.
 constexpr double kCreatureShare = 0.35;
 constexpr double kMostLiftDb = 16.0;
+// The walking zombie's breath, far under its steps (about 45 dB).
+constexpr double kBreathUnderGait = 0.01;
 
 Signal Thud(double seconds, double cutoff, double decay, Rng& rng) {
   Signal s = NoiseBurst(R, seconds, 0.003, decay, Biquad::LowPass(R, cutoff, 1.0), rng);
@@ -97,6 +99,13 @@ Sound ZombieWalk() {
   MixInto(s, Drag(0.55, 2600, rng), Samples(R, 0.2), 1.2, true);
   MixInto(s, Thud(0.25, 300, 0.035, rng), Samples(R, 1.25), 1.1, true);
   MixInto(s, Drag(0.8, 3400, rng), Samples(R, 1.35), 1.0, true);
+  // Under the gait, never quite silent between steps: its rasping breath,
+  // in and out once a step.
+  Signal breath = WhiteNoise(R, len, rng);
+  FilterInPlace(breath, Biquad::BandPass(R, 1200, 0.8), true);
+  for (size_t i = 0; i < breath.size(); ++i)
+    breath[i] *= 0.6 + 0.4 * std::sin(2 * kPi * 2.0 * double(i) / double(breath.size()));
+  MixInto(s, breath, 0, kBreathUnderGait, true);
   return Mono(R, s, true);
 }
 
