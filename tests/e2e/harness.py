@@ -4,6 +4,7 @@ private X server, with OpenAL Soft's wave output as its sound card (or a
 private sound server), driven by real key and mouse events through xdotool."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -15,7 +16,11 @@ import tonepack
 from xserver import XServer
 
 
-def _wait_until(predicate, timeout, step=0.02):
+BOX_CAPTIONS = ("Quillmarsh", "Error")  # the game's message boxes are captioned so
+BOX_READ_S = 0.5  # how long a player looks at a box before OK
+
+
+def wait_until(predicate, timeout, step=0.02):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = predicate()
@@ -31,14 +36,15 @@ class Game:
 
     def __init__(self, binary, missing=(), durations=None, names=None, conf_extra="", args=(),
                  pack_folder=None, env_extra=None, heard_words=None, installed=False,
-                 sound_server=None):
+                 sound_server=None, x_args=()):
         """pack_folder: a folder name under the run's folder to hold the pack
         instead of the program's own folder; "{pack}" in args names it.
         heard_words: add the tour's and the help's words to the pack, these
         with tones of their own. env_extra: variables to set, or with None
         to unset. installed: run `binary` where it lies, with
         whatever pack it finds (no tones to listen for). sound_server: play
-        through that SoundServer instead of into the wave file."""
+        through that SoundServer instead of into the wave file. x_args: more
+        options for the X server."""
         self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
         pack = os.path.join(self.folder, pack_folder) if pack_folder else self.folder
         if installed:
@@ -60,7 +66,7 @@ class Game:
                 f.write("[general]\ndrivers=pulse\n%s\n" % conf_extra)
             else:
                 f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
-        self.x = XServer()
+        self.x = XServer(x_args)
         # No settings file of the machine's player applies, and no speech
         # service of the desktop speaks the game's messages.
         env = dict(sound_server.client_env if sound_server else os.environ,
@@ -81,6 +87,7 @@ class Game:
                                      env=env, stdout=subprocess.DEVNULL, stderr=self._stderr)
         self.env = env
         self.window = None
+        self._boxes_seen = {}  # box: when it was first seen
         self.status = None
         self.timeline = None
 
@@ -100,7 +107,7 @@ class Game:
                                capture_output=True, text=True)
             ids = r.stdout.split()
             return ids[0] if ids else None
-        found = _wait_until(find, timeout)
+        found = wait_until(find, timeout)
         if not found or found == "gone":
             raise RuntimeError("the game's window did not appear; stderr: " + self.stderr())
         self.window = found
@@ -109,7 +116,7 @@ class Game:
             r = subprocess.run(["xdotool", "windowfocus", "--sync", self.window], env=self.env,
                                capture_output=True, text=True, timeout=5)
             return r.returncode == 0
-        if not _wait_until(focus, timeout, step=0.05):
+        if not wait_until(focus, timeout, step=0.05):
             raise RuntimeError("could not give the game's window focus")
         time.sleep(0.1)  # SDL takes the focus event and switches to relative mouse
         return found
@@ -133,20 +140,52 @@ class Game:
         time.sleep(hold)
         self.xdo("mouseup", "1")
 
-    def dismiss_message_boxes(self):
-        """Message boxes are separate top-level windows drawn by a child
-        process; focus each one and press Return."""
-        r = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True,
-                           text=True)
+    def message_boxes(self):
+        """{window id: title} of the message boxes on screen. SDL draws each
+        box in a child process, as a top-level window of its own that
+        `xdotool search --pid` does not find; it bears the box's caption."""
+        own = set(self.xdo("search", "--pid", str(self.proc.pid), check=False).split())
+        own.update(str(int(w)) for w in [self.window] if w)
+        r = subprocess.run(["xwininfo", "-root", "-children"], env=self.env, capture_output=True, text=True)
+        boxes = {}
         for line in r.stdout.splitlines():
-            parts = line.split()
-            if parts and parts[0].startswith("0x") and ('"Quillmarsh"' in line or '"Error"' in line):
-                wid = parts[0]
-                if self.window and int(wid, 16) == int(self.window):
-                    continue
-                subprocess.run(["xdotool", "windowfocus", wid], env=self.env, capture_output=True)
-                subprocess.run(["xdotool", "key", "--window", wid, "Return"], env=self.env,
-                               capture_output=True)
+            m = re.match(r'\s*(0x[0-9a-f]+) "([^"]*)"', line)
+            if m and m.group(2) in BOX_CAPTIONS and str(int(m.group(1), 16)) not in own:
+                boxes[m.group(1)] = m.group(2)
+        return boxes
+
+    def wait_for_box(self, title, timeout=10):
+        """The id of a box with this title once one shows; None if none does."""
+        def find():
+            if self.proc.poll() is not None:
+                return None
+            return next((wid for wid, t in self.message_boxes().items() if t == title), None)
+        return wait_until(find, timeout, step=0.05)
+
+    def press_ok(self, box):
+        """Focuses the box and presses Return, as a player would."""
+        subprocess.run(["xdotool", "windowfocus", box], env=self.env, capture_output=True)
+        subprocess.run(["xdotool", "key", "--window", box, "Return"], env=self.env, capture_output=True)
+
+    def dismiss_message_boxes(self):
+        """Presses OK in every box that has been on screen for a moment, as
+        a player who reads it would (a box gone at once is one that could
+        not be shown, and the game reads its text out whole)."""
+        now = time.monotonic()
+        boxes = self.message_boxes()
+        self._boxes_seen = {box: self._boxes_seen.get(box, now) for box in boxes}
+        for box, since in list(self._boxes_seen.items()):
+            if now - since >= BOX_READ_S:
+                self.press_ok(box)
+                del self._boxes_seen[box]  # X gives the next box the same id
+
+    def mix_seconds(self):
+        """How much the game has played so far: the mix's time now."""
+        try:
+            rate, samples = listen.read_mix(self.mix_path)
+        except (OSError, ValueError):
+            return 0.0
+        return len(samples) / rate
 
     # ---- running ----
     def elapsed(self):
@@ -162,7 +201,7 @@ class Game:
             if dismiss_boxes:
                 self.dismiss_message_boxes()
             return self.proc.poll() is not None
-        _wait_until(done, timeout, step=0.1)
+        wait_until(done, timeout, step=0.1)
         self.status = self.proc.poll()
         return self.status
 

@@ -275,8 +275,9 @@ def missing_file(binary):
         check("CreateSoundBuffer3D: sounds/thunder02.wav   Error: " in err, "error text on stderr", g)
         check(status not in (None, 0), "non-zero exit, got %s" % status, g)
         tl = g.listen()
-        heard = tl.sounding(0, tl.times[-1] if len(tl.times) else 0, THRESHOLD) & {
-            "menu/mnuStartDemo.wav", "music/menu.wav"}
+        # Cues that last, not a window's click: the boxes' voice is cut off
+        # when OK is pressed.
+        heard = {n for n in ("menu/mnuStartDemo.wav", "music/menu.wav") if tl.segments(n, THRESHOLD)}
         check(not heard, "menu cues heard: %s" % heard, g)
     finally:
         g.stop()

@@ -6,14 +6,15 @@ import subprocess
 
 
 class XServer:
-    def __init__(self):
+    def __init__(self, args=()):
+        """args: more of Xvfb's options (a font path, say)."""
         read_fd, write_fd = os.pipe()
         # -noreset: without it the server starts over each time its last
         # client leaves, and a client connecting just then (the game, after
         # the first xdotool has looked for its window) finds no display.
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", *args],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
