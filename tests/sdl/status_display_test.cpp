@@ -185,6 +185,22 @@ TEST_F(Display, TheStripAloneIsNotRedrawnWhateverChanges) {
   EXPECT_EQ(At(75, 215), (Rgb{255, 0, 0})) << "red square at its latest left edge";
 }
 
+// Without a frame (no window manager here) the game fits the size it asks
+// for once; a size the player gives the window afterwards stays.
+TEST_F(Display, APlayersSizeIsNeverUndone) {
+  window.SetOuterSize(3150, 460);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.Sdl(), &w, &h);
+  EXPECT_EQ(w, 210);
+  EXPECT_EQ(h, 31);
+  SDL_SetWindowSize(window.Sdl(), 600, 400);  // as a resize from the window system lands
+  for (int i = 0; i < 100; ++i) Frame();      // well over a second of yields
+  SDL_GetWindowSize(window.Sdl(), &w, &h);
+  EXPECT_EQ(w, 600);
+  EXPECT_EQ(h, 400);
+  EXPECT_EQ(width, 600) << "drawn at the player's size";
+}
+
 // The shrunk window's outer size includes the window manager's frame, so only
 // the title bar shows; with no frame reported the client area takes it all.
 TEST(OuterSize, TheClientAreaIsWhatTheFrameLeaves) {

@@ -32,6 +32,9 @@ SDL_Rect PxRect(int left, int top, int width, int height) {
   return SDL_Rect{x, y, Px(left + width) - x, Px(top + height) - y};
 }
 
+// A window manager that frames the window says how wide the frame is.
+bool IsKnown(const WindowFrame& f) { return f.top > 0 || f.left > 0 || f.bottom > 0 || f.right > 0; }
+
 void SetColour(SDL_Renderer* r, SDL_Color c) { SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255); }
 
 // A circle of the box's smaller side, centred in it, as one rect per row.
@@ -128,20 +131,25 @@ void SdlWindow::SetOuterSize(int widthTwips, int heightTwips) {
   // there is no frame and the client area takes the whole size.
   outerWidth_ = std::max(1, Px(widthTwips));
   outerHeight_ = std::max(1, Px(heightTwips));
-  frameKnown_ = false;
-  FitOuterSize();
+  FitOuterSize(FrameNow());
 }
 
-void SdlWindow::FitOuterSize() {
+// SDL keeps the frame the window manager last published (a read, no round
+// trip); all zeros, or a failure, while there is none.
+WindowFrame SdlWindow::FrameNow() const {
   WindowFrame frame;
   if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
     frame = WindowFrame{};
-  frameKnown_ = frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0;
-  const SDL_Point client = ClientSizeWithin(outerWidth_, outerHeight_, frame);
+  return frame;
+}
+
+void SdlWindow::FitOuterSize(const WindowFrame& frame) {
+  frameKnown_ = IsKnown(frame);
+  fitted_ = ClientSizeWithin(outerWidth_, outerHeight_, frame);
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  if (w != client.x || h != client.y) {
-    SDL_SetWindowSize(window_, client.x, client.y);
+  if (w != fitted_.x || h != fitted_.y) {
+    SDL_SetWindowSize(window_, fitted_.x, fitted_.y);
     exposed_ = true;
   }
 }
@@ -208,10 +216,14 @@ bool SdlWindow::AChangeIsInView() const {
 }
 
 void SdlWindow::Refresh(uint32_t nowMs) {
-  constexpr uint32_t kFrameLookMs = 250;
-  if (outerWidth_ > 0 && !frameKnown_ && nowMs - lastFrameLook_ >= kFrameLookMs) {
-    lastFrameLook_ = nowMs;
-    FitOuterSize();
+  if (outerWidth_ > 0 && !frameKnown_) {
+    const WindowFrame frame = FrameNow();
+    if (IsKnown(frame)) {
+      frameKnown_ = true;
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      if (w == fitted_.x && h == fitted_.y) FitOuterSize(frame);  // a size the player chose stays
+    }
   }
   if (!shown_ || !renderer_ || (changed_.empty() && !exposed_)) return;
   if (draws_ > 0 && nowMs - lastDraw_ < kFrameMs) return;

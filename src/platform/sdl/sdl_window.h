@@ -70,7 +70,8 @@ class SdlWindow : public Window {
   Control& At(ControlId id);
   void Changed(Control& c, ControlId id);
   bool AChangeIsInView() const;
-  void FitOuterSize();
+  WindowFrame FrameNow() const;
+  void FitOuterSize(const WindowFrame& frame);
   SDL_Rect Rect(const Control& c) const;
   void Draw();
   void DrawControl(Control& c);
@@ -90,12 +91,14 @@ class SdlWindow : public Window {
   std::vector<ControlId> changed_;  // controls changed since the last draw
   bool shown_ = false;
   bool exposed_ = false;
-  // The outer size asked for, in pixels (0: none). The window manager reports
-  // its frame only once it has decorated the window, so the yield looks again
-  // now and then until it has.
+  // The outer size asked for, in pixels (0: none), and the client size that
+  // fitted it. The window manager reports its frame only once it has
+  // decorated the window, so the yield fits once more when the frame becomes
+  // known, unless the player has resized the window by then; without a frame
+  // the size stays whatever the player makes it.
   int outerWidth_ = 0, outerHeight_ = 0;
+  SDL_Point fitted_ = {0, 0};
   bool frameKnown_ = false;
-  uint32_t lastFrameLook_ = 0;
   uint32_t lastDraw_ = 0;
   uint64_t draws_ = 0;
 };
