@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 #include "platform/error.h"
 
 namespace {
