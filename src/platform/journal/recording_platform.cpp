@@ -193,7 +193,8 @@ using Core = std::shared_ptr<RecorderCore>;
 
 // Opens the file to record into and locks it, so that a second game cannot
 // write it too; only then is it emptied, and only if it is a journal already
-// (or `overwrite` says so) or not a regular file at all (a device, a pipe).
+// (or `overwrite` says so) or not a regular file at all (a device such as
+// /dev/null). Non-blocking, so a FIFO put there since cannot hold it up.
 int OpenForRecording(const std::string& path, bool overwrite) {
   // A FIFO would hold the game up whenever its reader fell behind; checked
   // before opening, which could wait for a reader.
