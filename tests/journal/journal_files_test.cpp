@@ -26,6 +26,15 @@
 #include "platform/journal/recording_platform.h"
 #include "platform/journal/replay_platform.h"
 
+// AddressSanitizer reserves terabytes of address space: no limit then.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMARSH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLMARSH_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using namespace journal;
@@ -119,7 +128,7 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::string& scra
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers reserve terabytes of address space
+#ifndef QUILLMARSH_ASAN
     constexpr rlim_t kMemoryLimit = rlim_t(512) << 20;
     const rlimit limit{kMemoryLimit, kMemoryLimit};
     setrlimit(RLIMIT_AS, &limit);
