@@ -3,13 +3,16 @@
 // mean distance between their MFCC frames. Every pair within a family must
 // be at least half as far apart as the family is from its nearest neighbour
 // family (a quarter still lets one recipe at two pitches through), so no
-// variant is the same recipe at another pitch.
+// variant is the same recipe at another pitch. And kindred calls hang
+// together: the zombie's attack calls nearer each other than to its howls,
+// its hit cries nearer each other than to the boss's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 
 #include "pack_reader.h"
 #include "spectrum.h"
@@ -84,6 +87,46 @@ TEST(SoundPackFamilies, EveryVariantPairDiffersByHalfTheDistanceToTheNearestFami
                     family.files[j].c_str(), d, d / nearest, nearest, neighbour);
         EXPECT_GE(d, 0.5 * nearest) << family.files[i] << " and " << family.files[j] << " are near-copies";
       }
+  }
+}
+
+double Distance(const std::string& a, const std::string& b) {
+  return packtest::TimbreDistance(TimbreOf(a), TimbreOf(b));
+}
+
+const Family& FamilyNamed(const std::string& name) {
+  for (const Family& f : Families())
+    if (name == f.name) return f;
+  throw std::logic_error("no family " + name);
+}
+
+// The pair of a two-member family against every member of another: the
+// pair must be nearer each other than either is to any of the other's.
+struct Apart {
+  double pair;
+  double nearestOther;
+  std::string nearestA, nearestB;
+};
+Apart PairAgainst(const Family& pair, const Family& other) {
+  Apart a{Distance(pair.files[0], pair.files[1]), HUGE_VAL, "", ""};
+  for (const std::string& x : pair.files)
+    for (const std::string& y : other.files)
+      if (Distance(x, y) < a.nearestOther) a.nearestOther = Distance(x, y), a.nearestA = x, a.nearestB = y;
+  return a;
+}
+
+TEST(SoundPackFamilies, KindredCallsAreNearerEachOtherThanToTheirNeighbours) {
+  // A player learns a family by ear: the zombie's two attack calls belong
+  // together against its howls, and its two hit cries against the boss's.
+  struct Case {
+    const char* pair;
+    const char* other;
+  } cases[] = {{"vocals", "howls"}, {"zombie hits", "boss cries"}};
+  for (const Case& c : cases) {
+    const Apart a = PairAgainst(FamilyNamed(c.pair), FamilyNamed(c.other));
+    std::printf("%-12s apart %5.1f; nearest of the %s %5.1f (%s to %s)\n", c.pair, a.pair, c.other, a.nearestOther,
+                a.nearestA.c_str(), a.nearestB.c_str());
+    EXPECT_LT(a.pair, a.nearestOther) << "the " << c.pair << " are nearer the " << c.other << " than each other";
   }
 }
 

@@ -79,6 +79,14 @@ VoiceParams Growl(double seconds, double pitch0, double pitch1, Vowel from, Vowe
   return v;
 }
 
+// A shot landing in wet flesh: the smack every zombie hit cry starts with.
+Signal WetSmack(Rng& rng) { return NoiseBurst(R, 0.1, 0.0005, 0.012, Biquad::BandPass(R, 1100, 0.9), rng); }
+
+// Teeth meeting: the click of the jaw in the zombie's attack calls.
+Signal JawClick() {
+  return Modal(R, 0.03, {{1800, 0.004, 0.5}, {3900, 0.003, 0.4}, {6100, 0.002, 0.3}}, 0.0002);
+}
+
 // The last touches every zombie call gets: a little of the open field round
 // it, its edge, and an end in silence.
 Sound Finish(Signal s, double room) {
@@ -136,7 +144,7 @@ Sound ZombieHit(int index) {
     v.roughness = 0.45;
     v.formantScale = 1.1;
     v.closing = 0.06;
-    MixInto(s, NoiseBurst(R, 0.1, 0.0005, 0.012, Biquad::BandPass(R, 1100, 0.9), rng), 0, 1.5);
+    MixInto(s, WetSmack(rng), 0, 1.5);
     MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.02), 1.0);
   } else {
     // A dull thud into the chest and a choked grunt with a cough of breath:
@@ -147,6 +155,7 @@ Sound ZombieHit(int index) {
     v.roughness = 0.9;
     v.growlRate = 16;
     MixInto(s, Thud(0.12, 350, 0.02, rng), 0, 1.8);
+    MixInto(s, WetSmack(rng), 0, 1.0);  // the same wet flesh as the shriek's: one creature hit
     MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.03), 1.0);
     MixInto(s, NoiseBurst(R, 0.18, 0.005, 0.05, Biquad::BandPass(R, 2400, 0.8), rng), Samples(R, 0.24), 1.1);
     AddGurgle(s, 0.26, 0.4, 4, rng);
@@ -157,9 +166,11 @@ Sound ZombieHit(int index) {
 Sound ZombieVocal(int index) {
   Rng rng(2300 + index);
   if (index == 0) {
-    // The attack: a snarl in two bursts, "rrah-ahh".
+    // The attack: a snarl through bared teeth in two bursts, "rrih-ihh",
+    // breath hissing in it and the jaw snapping between (the chatter's
+    // kin, not a howl's).
     const double len = 0.85;
-    VoiceParams v = Growl(len, 125, 100, kVowelA, kVowelUh);
+    VoiceParams v = Growl(len, 125, 100, kVowelE, kVowelI);
     v.amp = [=](double t) {
       const double first = Window(t, 0.02, 0.35, 0.1);
       const double second = Window(t - 0.4, 0.03, len - 0.42, 0.3) * 0.85;
@@ -167,9 +178,10 @@ Sound ZombieVocal(int index) {
     };
     v.roughness = 0.85;
     v.growlRate = 33;
-    v.breath = 0.4;
+    v.breath = 0.75;
     Signal s = FormantVoice(R, v, rng);
     s.resize(Samples(R, 1.0), 0.0);
+    for (int k = 0; k < 3; ++k) MixInto(s, JawClick(), Samples(R, 0.33 + 0.04 * k + rng.Range(0, 0.01)), 0.35);
     return Finish(s, 0.3);
   }
   // A hissing chatter: breath forced through bared teeth in quick snatches,
@@ -183,8 +195,7 @@ Sound ZombieVocal(int index) {
     return Envelope(0.03, 0.45, 0.22)(t) * chop * chop;
   };
   MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
-  const Signal click = Modal(R, 0.03, {{1800, 0.004, 0.5}, {3900, 0.003, 0.4}, {6100, 0.002, 0.3}}, 0.0002);
-  for (int k = 0; k < 6; ++k) MixInto(s, click, Samples(R, 0.05 + 0.111 * k + rng.Range(0, 0.01)), 0.35);
+  for (int k = 0; k < 6; ++k) MixInto(s, JawClick(), Samples(R, 0.05 + 0.111 * k + rng.Range(0, 0.01)), 0.35);
   return Finish(s, 0.25);
 }
 
