@@ -36,7 +36,7 @@ class Game:
 
     def __init__(self, binary, missing=(), durations=None, names=None, conf_extra="", args=(),
                  pack_folder=None, env_extra=None, heard_words=None, installed=False,
-                 sound_server=None, x_args=()):
+                 sound_server=None, x_args=(), x_setup=None):
         """pack_folder: a folder name under the run's folder to hold the pack
         instead of the program's own folder; "{pack}" in args names it.
         heard_words: add the tour's and the help's words to the pack, these
@@ -44,7 +44,9 @@ class Game:
         to unset. installed: run `binary` where it lies, with
         whatever pack it finds (no tones to listen for). sound_server: play
         through that SoundServer instead of into the wave file. x_args: more
-        options for the X server."""
+        options for the X server. x_setup: called with the X server's
+        environment before the game starts (to start a window manager, say);
+        what it returns is closed when the run stops."""
         self.folder = tempfile.mkdtemp(prefix="quillmarsh-e2e-")
         pack = os.path.join(self.folder, pack_folder) if pack_folder else self.folder
         if installed:
@@ -67,6 +69,11 @@ class Game:
             else:
                 f.write("[general]\ndrivers=wave\n%s\n[wave]\nfile=%s\n" % (conf_extra, self.mix_path))
         self.x = XServer(x_args)
+        try:
+            self.x_helper = x_setup(dict(os.environ, DISPLAY=self.x.display)) if x_setup else None
+        except BaseException:
+            self.x.close()
+            raise
         # No settings file of the machine's player applies, and no speech
         # service of the desktop speaks the game's messages.
         env = dict(sound_server.client_env if sound_server else os.environ,
@@ -218,6 +225,9 @@ class Game:
         if self.status is None:
             self.status = self.proc.returncode
         self._stderr.close()
+        if self.x_helper:
+            self.x_helper.close()
+            self.x_helper = None
         self.x.close()
 
     def stderr(self):
