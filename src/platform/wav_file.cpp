@@ -42,6 +42,25 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v >> 8));
 }
 
+// The limits on chunks, kept by the reader of a whole file in memory and by
+// the walk over a file on disk alike.
+void CheckChunkCount(int chunksBefore) {
+  if (chunksBefore == kMaxChunksBeforeData)
+    Bad("more than " + std::to_string(kMaxChunksBeforeData) + " chunks before the sound data");
+}
+
+void CheckFormatSize(uint32_t bytes) {
+  if (bytes > kMaxFormatChunkBytes) Bad("format chunk of " + std::to_string(bytes) + " bytes");
+}
+
+// Every format chunk is checked as it is met, the ones a later chunk
+// replaces too.
+void CheckFormatChunk(const uint8_t* body, uint32_t bytes) {
+  CheckFormatSize(bytes);
+  if (bytes < 16) Bad("format chunk too short");
+  if (U16(body) == kFormatExtensible && bytes < 40) Bad("extensible format chunk too short");
+}
+
 void CheckDataSize(uint64_t bytes) {
   if (bytes > kMaxSoundDataBytes)
     Bad(std::to_string(bytes) + " bytes of sound data, more than the " +
@@ -113,23 +132,21 @@ WavView ParseWav(const uint8_t* data, size_t size) {
   uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
   uint32_t rate = 0;
   size_t pos = 12;
-  while (pos + 8 <= size) {
+  for (int chunks = 0; pos + 8 <= size; ++chunks) {
+    CheckChunkCount(chunks);
     const uint8_t* chunk = data + pos;
     const uint32_t chunkSize = U32(chunk + 4);
     const size_t body = pos + 8;
     if (chunkSize > size - body) Bad("chunk larger than the file (truncated?)");
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (chunkSize < 16) Bad("format chunk too short");
       const uint8_t* f = data + body;
+      CheckFormatChunk(f, chunkSize);
       format = U16(f);
       channels = U16(f + 2);
       rate = U32(f + 4);
       blockAlign = U16(f + 12);
       bits = U16(f + 14);
-      if (format == kFormatExtensible) {
-        if (chunkSize < 40) Bad("extensible format chunk too short");
-        format = U16(f + 24);  // first two bytes of the sub-format GUID
-      }
+      if (format == kFormatExtensible) format = U16(f + 24);  // first two bytes of the sub-format GUID
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!haveFormat) Bad("data before format");
@@ -205,20 +222,19 @@ WavFile ReadWavFile(const std::string& path) {
   bool haveData = false;
   uint64_t pos = kRiffHeaderBytes;
   for (int chunks = 0; !haveData && pos + kChunkHeaderBytes <= size; ++chunks) {
-    if (chunks == kMaxChunksBeforeData)
-      Bad("more than " + std::to_string(kMaxChunksBeforeData) + " chunks before the sound data");
+    CheckChunkCount(chunks);
     uint8_t header[kChunkHeaderBytes];
     if (!file.ReadAt(header, kChunkHeaderBytes, pos, path)) Bad("the file ends inside a chunk header");
     const uint32_t chunkSize = U32(header + 4);
     const uint64_t body = pos + kChunkHeaderBytes;
     if (chunkSize > size - body) Bad("chunk larger than the file (truncated?)");
     if (std::memcmp(header, "fmt ", 4) == 0) {
-      if (chunkSize > kMaxFormatChunkBytes)
-        Bad("format chunk of " + std::to_string(chunkSize) + " bytes");
+      CheckFormatSize(chunkSize);
       format.assign(header, header + kChunkHeaderBytes);
       format.resize(kChunkHeaderBytes + chunkSize + (chunkSize & 1));
       if (!file.ReadAt(format.data() + kChunkHeaderBytes, chunkSize, body, path))
         Bad("chunk larger than the file (truncated?)");
+      CheckFormatChunk(format.data() + kChunkHeaderBytes, chunkSize);
     } else if (std::memcmp(header, "data", 4) == 0) {
       std::memcpy(dataHeader, header, kChunkHeaderBytes);
       dataAt = body;

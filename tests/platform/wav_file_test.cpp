@@ -131,17 +131,21 @@ TEST(WavFile, ReadingFromDiskRefusesWhatTheDecoderRefuses) {
   std::vector<uint8_t> hugeFormat = GoodFile();
   Put32(hugeFormat, 16, 100000);  // the format chunk's size
   hugeFormat.resize(200000);
+  // A short format chunk that a good one follows is still a broken file.
+  std::vector<uint8_t> shortFormatFirst = WithChunkFirst(GoodFile(), "fmt ", 4);
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
     const char* says;
   } cases[] = {
       {"empty", {}, "too short"},
+      {"a short format chunk before a good one", shortFormatFirst, "format chunk too short"},
       {"truncated data", truncated, "larger than the file"},
       {"70 empty chunks before the format", manyChunks, "more than 64 chunks"},
       {"a format chunk of 100000 bytes", hugeFormat, "format chunk of 100000 bytes"},
   };
   for (const auto& c : cases) {
+    EXPECT_THROW(platform::DecodeWav(c.bytes.data(), c.bytes.size()), platform::Error) << c.name;
     try {
       platform::LoadWavFile(WriteTemp("wav_bad.wav", c.bytes));
       ADD_FAILURE() << c.name << " was read";
