@@ -74,6 +74,8 @@ class ComfortPlatform : public Platform {
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   std::string ExecutableFolder() override;
   ScreenReader* ScreenReaderVoice() override;
+  std::string ReadRecord() override { return inner_.ReadRecord(); }
+  void WriteRecord(const std::string& text) override { inner_.WriteRecord(text); }
 
   bool paused() const { return paused_; }
   int masterStep() const { return masterStep_; }

@@ -47,6 +47,12 @@ class Platform {
   // The player's screen reader when they chose it (--speech screen-reader)
   // and it answered; nullptr when the pack's recordings speak.
   virtual ScreenReader* ScreenReaderVoice() { return nullptr; }
+  // The record of the player's best game, kept between runs as a short text:
+  // "" when none is kept. Keeping it may fail (a read-only or full disk): that
+  // costs the record, never the game. A platform without a place to keep it
+  // reads "" and forgets what it is given.
+  virtual std::string ReadRecord() { return ""; }
+  virtual void WriteRecord(const std::string& text) { (void)text; }
 };
 
 Platform& Current();

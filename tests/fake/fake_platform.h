@@ -152,6 +152,17 @@ class FakePlatform : public platform::Platform {
   // The player chose the screen reader (off: the recordings speak).
   bool useScreenReader = false;
   FakeScreenReader screenReader{*this};
+  // The best game's record as a real platform keeps it between runs.
+  std::string ReadRecord() override {
+    ++recordReads;
+    return record;
+  }
+  void WriteRecord(const std::string& text) override {
+    ++recordWrites;
+    record = text;
+  }
+  std::string record;
+  int recordReads = 0, recordWrites = 0;
 
   // ---- the virtual clock ----
   uint32_t now = 1000;          // starts away from 0 so "tick 0" timers are visible

@@ -32,7 +32,7 @@ ValueKind ValueKindOf(uint8_t opByte) {
       return ValueKind::Clock;
     case Op::VolumeSteps:
       return ValueKind::Pair;
-    case Op::CreateBuffer: case Op::CreateDevice: case Op::Say:
+    case Op::CreateBuffer: case Op::CreateDevice: case Op::Say: case Op::ReadRecord: case Op::WriteRecord:
       return ValueKind::Text;
     case Op::Keyboard:
       return ValueKind::Keys;
@@ -65,6 +65,8 @@ std::string OpName(uint8_t opByte) {
     case Op::WindowHandle: name = "window handle read"; break;
     case Op::Time: name = "pass time"; break;
     case Op::VolumeSteps: name = "change of the player's volume"; break;
+    case Op::ReadRecord: name = "best game read"; break;
+    case Op::WriteRecord: name = "best game kept"; break;
     case Op::SoundCoop: name = "sound cooperative level"; break;
     case Op::Speaker: name = "speaker configuration"; break;
     case Op::CreatePrimary: name = "primary buffer creation"; break;

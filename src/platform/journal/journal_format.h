@@ -42,6 +42,8 @@ enum class Op : uint8_t {
   WindowHandle = 13,  // value: the handle
   Time = 14,          // the platform's tick at a yield (not read by the game): difference from the last
   VolumeSteps = 15,   // the player's master and music volume steps changed (not read by the game)
+  ReadRecord = 16,    // value: the kept record of the best game as read
+  WriteRecord = 17,   // value: what the game asked to keep
   SoundCoop = 20,
   Speaker = 21,
   CreatePrimary = 22,

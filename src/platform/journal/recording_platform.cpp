@@ -610,6 +610,18 @@ std::string RecordingPlatform::ExecutableFolder() {
   return folder;
 }
 
+// The record read is an input like a key: the replay gets it from here.
+std::string RecordingPlatform::ReadRecord() {
+  std::string text = inner_.ReadRecord();
+  core_->AddText(Op::ReadRecord, 0, text);
+  return text;
+}
+
+void RecordingPlatform::WriteRecord(const std::string& text) {
+  inner_.WriteRecord(text);
+  core_->AddText(Op::WriteRecord, 0, text);
+}
+
 void RecordingPlatform::EndDuringYield(int status) { core_->Finish(Op::EndInYield, status); }
 
 uint64_t RecordingPlatform::BytesWritten() const {

@@ -42,6 +42,8 @@ class RecordingPlatform : public platform::Platform {
   double SecondsSinceMidnight() override;
   std::string ExecutableFolder() override;
   platform::ScreenReader* ScreenReaderVoice() override;
+  std::string ReadRecord() override;
+  void WriteRecord(const std::string& text) override;
 
   // Ends the journal as if the platform had ended the program in the yield
   // now running (the window closed, a stop signal, a test's deadline).

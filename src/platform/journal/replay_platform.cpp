@@ -677,6 +677,21 @@ std::string ReplayPlatform::ExecutableFolder() {
   return core_->settings.folder;
 }
 
+std::string ReplayPlatform::ReadRecord() {
+  ReplayCore& c = *core_;
+  const Entry& e = c.Expect(Op::ReadRecord, 0);
+  return c.ValueReader(e).Text("the best game");
+}
+
+void ReplayPlatform::WriteRecord(const std::string& text) {
+  ReplayCore& c = *core_;
+  const Entry& e = c.Expect(Op::WriteRecord, 0);
+  if (c.ValueReader(e).Text("the best game") != text) {
+    --c.next;
+    c.Diverge(c.JournalSide(), "a different best game kept");
+  }
+}
+
 const JournalSummary& ReplayPlatform::summary() const { return core_->summary; }
 const Transcript& ReplayPlatform::transcript() const { return core_->transcript; }
 bool ReplayPlatform::diverged() const { return !core_->divergence.empty(); }

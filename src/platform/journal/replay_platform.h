@@ -64,6 +64,9 @@ class ReplayPlatform : public platform::Platform {
   double SecondsSinceMidnight() override;
   std::string ExecutableFolder() override;
   platform::ScreenReader* ScreenReaderVoice() override;
+  // The record as the recorded run read it; a replay keeps nothing.
+  std::string ReadRecord() override;
+  void WriteRecord(const std::string& text) override;
 
   const JournalSummary& summary() const;
   const Transcript& transcript() const;

@@ -23,6 +23,7 @@
 
 #include "platform/error.h"
 #include "platform/openal/openal_device.h"
+#include "platform/record_file.h"
 #include "platform/sdl/input_hub.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
@@ -278,6 +279,8 @@ class SdlPlatform : public Platform {
   }
 
   std::string ExecutableFolder() override { return OwnExecutableFolder(); }
+  std::string ReadRecord() override { return ReadRecordFile(RecordFilePath()); }
+  void WriteRecord(const std::string& text) override { WriteRecordFile(RecordFilePath(), text); }
 
  private:
   void Handle(const SDL_Event& event) {
