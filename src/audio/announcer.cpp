@@ -12,6 +12,7 @@
 #include "audio/sound_device.h"
 #include "audio/sound_files.h"
 #include "audio/spoken_lines.h"
+#include "audio/spoken_help.h"
 #include "game/helpers.h"
 #include "input/input_devices.h"
 #include "platform/error.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kAnnouncementBytes = 176400;
 constexpr char kAnnouncementAlgorithm[] = "DS3DALG_DEFAULT";
 
 void Say(const std::string& file) { PlaySound(file, kWaitToEnd); }
-void SayDigits(const std::string& digits) { Say(SoundFile::Alphanumeric(digits)); }
 
 bool AnyInterruptKeyDown() {
   for (int key : kInterruptKeys)
@@ -41,46 +41,70 @@ bool AnyInterruptKeyDown() {
 
 // One group of up to three digits: hundreds, then tens or a teen, then units.
 // Zero digits are silent.
-void SayGroup(const std::string& group) {
+void AddGroup(std::vector<std::string>& words, const std::string& group) {
+  auto digits = [&](const std::string& d) { words.push_back(SoundFile::Alphanumeric(d)); };
   const size_t n = group.size();
   const char u = group[n - 1];
   const bool hasTens = n >= 2;
   const char t = hasTens ? group[n - 2] : '0';
   if (n == 3 && group[0] > '0') {
-    SayDigits(std::string(1, group[0]));
-    Say(SoundFile::Hundred);
+    digits(std::string(1, group[0]));
+    words.push_back(SoundFile::Hundred);
   }
-  if (hasTens && t > '1') SayDigits(std::string(1, t) + "0");
-  if (hasTens && t == '1') SayDigits(std::string("1") + u);
-  if (u > '0' && !(hasTens && t == '1')) SayDigits(std::string(1, u));
+  if (hasTens && t > '1') digits(std::string(1, t) + "0");
+  if (hasTens && t == '1') digits(std::string("1") + u);
+  if (u > '0' && !(hasTens && t == '1')) digits(std::string(1, u));
 }
+
+// Waits, yielding, until `voice` has finished; false when an interrupting
+// key cut it short (it is then stopped).
+bool WaitForWords(Sound2D& voice) {
+  for (;;) {
+    try {
+      if (!voice.Buffer || !IsSounding(voice.Buffer.get())) return true;
+    } catch (const std::exception&) {
+      return true;  // a lost device shows itself through the game's own cues
+    }
+    platform::Current().DoEvents();
+    PollKeyboard();
+    if (AnyInterruptKeyDown()) {
+      voice.Buffer->Stop();
+      return false;
+    }
+  }
+}
+
+Sound2D LinesVoice;
 
 }  // namespace
 
 // Only the last nine digits are spoken: millions, thousands, units. A
 // negative number says nothing.
-void SpeakNumber(int32_t n) {
-  if (n < 0) return;
+std::vector<std::string> NumberWords(int32_t n) {
+  std::vector<std::string> words;
+  if (n < 0) return words;
   std::string s = std::to_string(n);
-  if (s == "0") {
-    Say(SoundFile::Zero);
-    return;
-  }
+  if (s == "0") return {SoundFile::Zero};
   const bool hasMillions = s.size() >= 7;
   if (s.size() > 9) s = s.substr(s.size() - 9);
 
   const size_t units = s.size() >= 3 ? s.size() - 3 : 0;
   const size_t thousands = s.size() >= 6 ? s.size() - 6 : 0;
   if (hasMillions) {
-    SayGroup(s.substr(0, thousands));
-    Say(SoundFile::Million);
+    AddGroup(words, s.substr(0, thousands));
+    words.push_back(SoundFile::Million);
   }
   if (s.size() >= 4) {
     const std::string group = s.substr(thousands, units - thousands);
-    SayGroup(group);
-    if (group.find_first_not_of('0') != std::string::npos) Say(SoundFile::Thousand);
+    AddGroup(words, group);
+    if (group.find_first_not_of('0') != std::string::npos) words.push_back(SoundFile::Thousand);
   }
-  SayGroup(s.substr(units));
+  AddGroup(words, s.substr(units));
+  return words;
+}
+
+void SpeakNumber(int32_t n) {
+  for (const std::string& word : NumberWords(n)) Say(word);
 }
 
 namespace {
@@ -138,6 +162,24 @@ void SpeakPosition() {
   SpeakNumber(RoundHalfEven(PlayerY));
   Say(SoundFile::Delimiter);
   SpeakDirection();
+}
+
+bool SpeakLines(const std::vector<SpokenLine>& lines) {
+  WaitForInterruptKeysUp();
+  struct Silence {
+    ~Silence() { LinesVoice.Buffer.reset(); }
+  } silence;
+  for (const SpokenLine& line : lines)
+    for (const std::string& word : line.words)
+      if (StartWords(LinesVoice, word) && !WaitForWords(LinesVoice)) return false;
+  return true;
+}
+
+void WaitForInterruptKeysUp() {
+  while (AnyInterruptKeyDown()) {
+    platform::Current().DoEvents();
+    PollKeyboard();
+  }
 }
 
 // Starts only once the key that moved the menu is released; any of the eight

@@ -25,13 +25,18 @@ std::vector<LearnWord> HelpWords() {
   return w;
 }
 
+std::vector<LearnWord> SummaryWords() {
+  std::vector<LearnWord> w;
+  for (const auto& phrase : Learn::Summary::kAll) w.push_back({Learn::PhraseFile(phrase), phrase.text});
+  return w;
+}
+
 }  // namespace
 
 const std::vector<LearnWord>& LearnWords() {
   static const std::vector<LearnWord> words = [] {
     std::vector<LearnWord> w = TourWords();
-    const std::vector<LearnWord> help = HelpWords();
-    w.insert(w.end(), help.begin(), help.end());
+    for (const auto& more : {HelpWords(), SummaryWords()}) w.insert(w.end(), more.begin(), more.end());
     return w;
   }();
   return words;
@@ -44,6 +49,11 @@ const std::vector<std::string>& TourWordFiles() {
 
 const std::vector<std::string>& HelpWordFiles() {
   static const std::vector<std::string> files = FilesOf(HelpWords());
+  return files;
+}
+
+const std::vector<std::string>& SummaryWordFiles() {
+  static const std::vector<std::string> files = FilesOf(SummaryWords());
   return files;
 }
 

@@ -108,7 +108,28 @@ inline constexpr Phrase kHelp[] = {
     {"help12", "Escape leaves the level for the menu."},
     {"help13", "In the menu, up and down choose, and return starts."},
     {"help14", "L in the menu teaches the sounds of the game."},
+    {"help15", "B in the menu tells your best game."},
 };
+
+// The words of a game's summary and of the best game, each said before its
+// figure ("Zombies killed", then the number). Optional like the tour's.
+namespace Summary {
+inline constexpr Phrase kIntro = {"summary", "How the game went."};
+inline constexpr Phrase kLevel = {"summary_level", "Level"};
+inline constexpr Phrase kZombies = {"summary_zombies", "Zombies killed"};
+inline constexpr Phrase kBosses = {"summary_bosses", "Bosses killed"};
+inline constexpr Phrase kShots = {"summary_shots", "Shots fired"};
+inline constexpr Phrase kHits = {"summary_hits", "Hits"};
+inline constexpr Phrase kLives = {"summary_lives", "Lives lost"};
+inline constexpr Phrase kTime = {"summary_time", "Time played"};
+inline constexpr Phrase kMinutes = {"summary_minutes", "minutes"};
+inline constexpr Phrase kSeconds = {"summary_seconds", "seconds"};
+inline constexpr Phrase kNewBest = {"summary_new_best", "A new best!"};
+inline constexpr Phrase kBest = {"best", "Your best game."};
+inline constexpr Phrase kNoBest = {"best_none", "No game has ended yet."};
+inline constexpr Phrase kAll[] = {kIntro, kLevel,   kZombies, kBosses,  kShots, kHits, kLives,
+                                  kTime,  kMinutes, kSeconds, kNewBest, kBest,  kNoBest};
+}  // namespace Summary
 
 inline constexpr int kEntryCount = int(sizeof kEntries / sizeof kEntries[0]);
 inline constexpr int kHelpCount = int(sizeof kHelp / sizeof kHelp[0]);
@@ -121,7 +142,7 @@ inline std::string PhraseFile(const Phrase& p) { return Folder + std::string(p.i
 
 }  // namespace Learn
 
-// Every optional recording with what it says: the tour's, then the help's.
+// Every optional recording with what it says: the tour's, the help's, the summary's.
 struct LearnWord {
   std::string file;
   const char* text;
@@ -132,5 +153,7 @@ const std::vector<LearnWord>& LearnWords();
 const std::vector<std::string>& TourWordFiles();
 // The help's phrases, in the order they are spoken.
 const std::vector<std::string>& HelpWordFiles();
-// Every optional file: the tour's words, then the help's. A pack may lack them.
+// The summary's and the best game's words.
+const std::vector<std::string>& SummaryWordFiles();
+// Every optional file: the tour's words, the help's, the summary's. A pack may lack them.
 const std::vector<std::string>& OptionalSoundFiles();

@@ -60,8 +60,9 @@ std::string MissingLearnFilesNote() {
   const size_t missing = MissingCount(OptionalSoundFiles());
   if (missing == 0) return "";
   return "quillmarsh: " + std::to_string(missing) + " of the " + std::to_string(OptionalSoundFiles().size()) +
-         " optional recordings of the sound tour and the spoken help are missing from " + PackFolder() + "/" +
-         Learn::Folder + "; the game plays, but the tour (L) or the help (F1) that lacks its words stays silent";
+         " optional recordings of the sound tour, the spoken help and the game's summary are missing from " +
+         PackFolder() + "/" + Learn::Folder +
+         "; the game plays, but the tour (L), the help (F1) or the summary that lacks its words stays silent";
 }
 
 bool StartWords(Sound2D& voice, const std::string& fileName) {

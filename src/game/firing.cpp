@@ -11,6 +11,7 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
 #include "game/game_flow.h"
+#include "game/game_record.h"
 #include "game/helpers.h"
 #include "shell/game_state.h"
 #include "shell/status_window.h"
@@ -67,6 +68,7 @@ void FireWeapon() {
   const int16_t shell = RandomInRange(1, 3);
   PlaySound(SoundFile::ShotgunShell(shell), 0);
   ShellsLoaded = int16_t(ShellsLoaded - 1);
+  ++ThisGame.ShotsFired;
 
   float targetX, targetY;
   if (LevelKind == kZombieLevel) {
@@ -82,6 +84,7 @@ void FireWeapon() {
   const float bearing = AngleToTarget(PlayerX, PlayerY, targetX, targetY);
   const ShotJudgement verdict = JudgeShot(bearing, PlayerAngle, AimTolerance);
   if (!verdict.hit) return;
+  ++ThisGame.Hits;
   if (LevelKind == kZombieLevel) {
     HitZombie(verdict.accuracy);
   } else {
@@ -105,6 +108,7 @@ void HitZombie(float accuracy) {
   }
 
   Zombie.State = kZombieKilled;
+  ++ThisGame.ZombiesKilled;
   PlaceAt(ZombieDeathSound, Zombie.X, Zombie.Y);
   PlayOnce(ZombieDeathSound);
   SetText(txtZombiesLeft, int32_t(ZombiesLeft));  // the count before this kill is taken off
@@ -140,6 +144,8 @@ void HitBoss(float accuracy) {
   PlaceAt(BossDeathSound, Boss.X, Boss.Y);
   PlayOnce(BossDeathSound);
   LevelNumber = int16_t(LevelNumber + 1);  // the next zombie level is harder
+  ++ThisGame.BossesKilled;
+  if (LevelNumber > ThisGame.Level) ThisGame.Level = LevelNumber;
   StopAllSounds();
   LevelKind = kZombieLevel;
   RunLevel();

@@ -7,6 +7,7 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_files.h"
 #include "game/ammo.h"
+#include "game/game_record.h"
 #include "game/helpers.h"
 #include "game/level_loop.h"
 #include "game/movement.h"
@@ -38,6 +39,7 @@ void NewGame() {
   GenerateMap();
   LevelNumber = 1;
   LevelKind = kZombieLevel;
+  StartTally();
   RunLevel();
 }
 
@@ -82,6 +84,7 @@ void PlayerHit(int16_t damage) {
     return;
   }
   StandStill();  // the death prompts hold the loop: nobody walks on
+  ++ThisGame.LivesLost;
   if (PlayerLives > 0) {
     --PlayerLives;
     {

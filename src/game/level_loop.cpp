@@ -7,6 +7,7 @@
 #include "audio/playback.h"
 #include "audio/sound_device.h"
 #include "game/ammo.h"
+#include "game/game_record.h"
 #include "game/movement.h"
 #include "input/input_devices.h"
 #include "platform/key_codes.h"
@@ -36,5 +37,6 @@ void RunLevelLoop(const LevelPassParts& parts) {
 void LeaveLevelForMenu() {
   StopAllSounds();
   StandStill();  // Escape may come mid-stride; the menu's music must not be bent by it
+  EndOfGame();
   SpeakMainMenu();
 }

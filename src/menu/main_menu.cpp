@@ -12,6 +12,7 @@
 #include "audio/sound_files.h"
 #include "audio/spoken_help.h"
 #include "game/game_flow.h"
+#include "game/game_record.h"
 #include "input/input_devices.h"
 #include "menu/menu_music.h"
 #include "menu/sound_tour.h"
@@ -112,6 +113,7 @@ void MainMenuLoop() {
     }
 
     OfferSoundTour();
+    OfferBestGame();
     UpdateSpokenHelp();
 
     // Escape has no latch: held into the menu, it leaves on the first pass.

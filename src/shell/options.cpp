@@ -322,6 +322,10 @@ std::string HelpText() {
          "  - / =            all sounds 3 dB quieter / louder\n"
          "  Page Down / Up   the music 3 dB quieter / louder\n"
          "  P                pause and resume; Escape while paused resumes and acts\n"
+         "  B                in the menu: your best game so far, spoken\n"
+         "\nWhen a game ends its summary is spoken, and the best game is kept in\n"
+         "$XDG_DATA_HOME/quillmarsh/best-game (~/.local/share when XDG_DATA_HOME is\n"
+         "unset); a damaged one is set aside as best-game.damaged.\n"
          "\nMessage boxes are also read aloud: by speech-dispatcher when it runs, else\n"
          "in the game's own voice.\n";
   return out.str();

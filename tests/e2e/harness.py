@@ -74,10 +74,11 @@ class Game:
         except BaseException:
             self.x.close()
             raise
-        # No settings file of the machine's player applies, and no speech
-        # service of the desktop speaks the game's messages.
+        # No settings file or best game of the machine's player applies, and
+        # no speech service of the desktop speaks the game's messages.
         env = dict(sound_server.client_env if sound_server else os.environ,
                    DISPLAY=self.x.display, ALSOFT_CONF=conf, XDG_CONFIG_HOME=self.folder,
+                   XDG_DATA_HOME=self.folder,
                    SPEECHD_ADDRESS="unix_socket:" + os.path.join(self.folder, "no-speechd.sock"))
         env.pop("SDL_VIDEODRIVER", None)
         for name, value in (env_extra or {}).items():  # None: unset

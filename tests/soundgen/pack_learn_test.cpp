@@ -14,11 +14,12 @@ namespace {
 
 using packtest::PackPath;
 
-TEST(SoundPackWords, EveryTourEntryAndHelpPhraseHasItsRecording) {
+TEST(SoundPackWords, EveryTourEntryHelpPhraseAndSummaryWordHasItsRecording) {
   // The pack's speech rate, taken from a word the game cannot do without.
   const int speechRate = platform::LoadWavFile(PackPath("menu/mnuExiting.wav")).sampleRate;
   ASSERT_EQ(OptionalSoundFiles().size(),
-            size_t(1 + std::size(Learn::kGroups) + 2 * Learn::kEntryCount + Learn::kHelpCount));
+            size_t(1 + std::size(Learn::kGroups) + 2 * Learn::kEntryCount + Learn::kHelpCount +
+                   std::size(Learn::Summary::kAll)));
   for (const std::string& name : OptionalSoundFiles()) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(std::filesystem::is_regular_file(PackPath(name))) << "missing from the pack";
