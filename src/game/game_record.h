@@ -24,7 +24,6 @@ extern GameTally ThisGame;
 extern Flag GameRunning;      // a game has begun and not yet ended
 extern int32_t GameStartedAt;  // tick of the new game
 
-inline constexpr int kKeyB = 0x30;
 
 void StartTally();  // by NewGame
 // Ends the tally of a running game (nothing when none runs): keeps it when it

@@ -19,6 +19,7 @@ inline constexpr int kKeyS = 0x1F;
 inline constexpr int kKeyL = 0x26;
 inline constexpr int kKeyLeftShift = 0x2A;
 inline constexpr int kKeyC = 0x2E;
+inline constexpr int kKeyB = 0x30;
 inline constexpr int kKeyRightShift = 0x36;
 inline constexpr int kKeySpace = 0x39;
 inline constexpr int kKeyF1 = 0x3B;

@@ -168,8 +168,26 @@ void EveryInput(fake::FakePlatform& p) {
   p.KeyPressAt(30600, kKeyW, 500);
 }
 
+// The tour's and the help's words (a game ended there would also speak its
+// summary, which the next session holds).
 void WriteLearnWords(const std::string& folder) {
-  for (const std::string& name : OptionalSoundFiles()) fake::WriteSilentWav(folder + "/" + name, 300);
+  for (const auto* files : {&TourWordFiles(), &HelpWordFiles()})
+    for (const std::string& name : *files) fake::WriteSilentWav(folder + "/" + name, 300);
+}
+
+void WriteSummaryWords(const std::string& folder) {
+  for (const std::string& name : SummaryWordFiles()) fake::WriteSilentWav(folder + "/" + name, 150);
+}
+
+// A short game left with Escape (its summary, the first best kept), B in the
+// menu for the best game, then the exit item.
+void GameAndBest(fake::FakePlatform& p) {
+  p.KeyPressAt(2500, kKeyReturn);
+  p.ClickAt(5000);
+  p.KeyPressAt(7000, kKeyEscape);
+  p.KeyPressAt(14000, kKeyB);
+  p.KeyPressAt(20000, kKeyDown);
+  p.KeyPressAt(21000, kKeyReturn);
 }
 
 const std::vector<Session>& Sessions() {
@@ -187,6 +205,8 @@ const std::vector<Session>& Sessions() {
       {"broken_pack_start_up", "a start-up whose pack lacks a table sound: the message box and the exit",
        5000, [](const std::string& folder) { std::filesystem::remove(folder + "/sounds/zwalk.wav"); },
        nullptr},
+      {"game_record", "a game left with Escape: its summary, the best game kept; B in the menu speaks it",
+       30000, WriteSummaryWords, GameAndBest},
       {"every_input", "every key and button of the game and its comforts: menu, tour, help, a level, the "
        "volume keys, pause, then the exit item", 60000, WriteLearnWords, EveryInput, true},
   };

@@ -36,7 +36,7 @@ TEST(KeyMap, EveryNamedKeyCodeIsItsKeysCode) {
       KEY(W, kKeyW), KEY(E, kKeyE), KEY(R, kKeyR),
       KEY(P, kKeyP), KEY(RETURN, kKeyReturn), KEY(LCTRL, kKeyLeftControl),
       KEY(S, kKeyS), KEY(L, kKeyL), KEY(LSHIFT, kKeyLeftShift),
-      KEY(C, kKeyC), KEY(RSHIFT, kKeyRightShift), KEY(SPACE, kKeySpace),
+      KEY(C, kKeyC), KEY(B, kKeyB), KEY(RSHIFT, kKeyRightShift), KEY(SPACE, kKeySpace),
       KEY(F1, kKeyF1), KEY(UP, kKeyUp), KEY(PAGEUP, kKeyPageUp),
       KEY(LEFT, kKeyLeft), KEY(RIGHT, kKeyRight), KEY(DOWN, kKeyDown),
       KEY(PAGEDOWN, kKeyPageDown),
