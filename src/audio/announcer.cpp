@@ -164,8 +164,29 @@ void SpeakPosition() {
   SpeakDirection();
 }
 
+namespace {
+
+// The reader says each line's text; the same keys cut it short.
+bool SayLinesToReader(const std::vector<SpokenLine>& lines) {
+  for (const SpokenLine& line : lines) {
+    SayLine(line.text);
+    while (LineSpeaking()) {
+      platform::Current().DoEvents();
+      PollKeyboard();
+      if (AnyInterruptKeyDown()) {
+        StopLine();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SpeakLines(const std::vector<SpokenLine>& lines) {
   WaitForInterruptKeysUp();
+  if (ScreenReaderSpeaks()) return SayLinesToReader(lines);
   struct Silence {
     ~Silence() { LinesVoice.Buffer.reset(); }
   } silence;

@@ -20,8 +20,9 @@ void SpeakPosition();
 // A prompt spoken once every interrupting key is up (so one press gives one
 // move), waiting for its end; "Hi" as in PlaySoundHi, a stereo-sized buffer.
 void AnnouncementHi(const std::string& fileName);
-// Speaks the lines' recordings one after another in a voice of its own, once
-// every interrupting key is up; any of them cuts it short (false). A word
+// Speaks the lines, once every interrupting key is up: their recordings one
+// after another in a voice of their own, or their texts through the screen
+// reader when it speaks; any of those keys cuts them short (false). A word
 // that cannot be read is skipped.
 bool SpeakLines(const std::vector<SpokenLine>& lines);
 void WaitForInterruptKeysUp();

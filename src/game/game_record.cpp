@@ -8,6 +8,7 @@
 
 #include "audio/learn_files.h"
 #include "audio/spoken_help.h"
+#include "audio/spoken_lines.h"
 #include "platform/platform.h"
 
 GameTally ThisGame;
@@ -62,6 +63,9 @@ std::vector<SpokenLine> Figures(const GameTally& t) {
           Figure(kShots, t.ShotsFired),      Figure(kHits, t.Hits),             Figure(kLives, t.LivesLost),
           TimeLine(t.PlayedMs)};
 }
+
+// The screen reader, or the pack's words; a pack without them is silent.
+bool CanSpeakSummaries() { return ScreenReaderSpeaks() || LearnFilesPresent(SummaryWordFiles()); }
 
 bool ReadField(const std::string& value, uint32_t limit, uint32_t& out) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 10) return false;
@@ -151,13 +155,13 @@ void EndOfGame() {
     BestGame = ThisGame;
     platform::Current().WriteRecord(TallyText(ThisGame));
   }
-  if (!LearnFilesPresent(SummaryWordFiles())) return;
+  if (!CanSpeakSummaries()) return;
   SpeakLines(SummaryLines(ThisGame, newBest));
   WaitForInterruptKeysUp();  // the key that cut it short is not seen again by the menu
 }
 
 void OfferBestGame() {
   if (!LatchedPress(kKeyB)) return;
-  if (!LearnFilesPresent(SummaryWordFiles())) return;
+  if (!CanSpeakSummaries()) return;
   SpeakLines(BestGameLines(Best()));
 }

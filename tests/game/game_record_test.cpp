@@ -3,6 +3,7 @@
 // the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,24 @@ TEST_F(GameRecord, AKeyCutsTheSummaryShortAndTheMenuFollowsOnceItIsUp) {
   EXPECT_GE(entries[1], 7700u);  // Return is up again: it starts no game
   EXPECT_LT(entries[1], 7800u);
   EXPECT_EQ(LevelActive, kFalse);
+}
+
+TEST_F(GameRecord, WithTheScreenReaderTheSummaryAndTheBestAreItsLinesWithoutAnyWords) {
+  p.useScreenReader = true;
+  p.screenReader.msPerChar = 10;
+  ScriptShortGame();
+  p.KeyPressAt(11000, kKeyB);
+  Play(16000);
+  std::vector<std::string> said;
+  for (const auto& line : p.screenReader.lines) said.push_back(line.text);
+  std::vector<std::string> expected;
+  for (const auto& line : SummaryLines(ThisGame, true)) expected.push_back(line.text);
+  for (const auto& line : BestGameLines(ThisGame)) expected.push_back(line.text);
+  std::vector<std::string> summaryAndBest;
+  for (const std::string& text : said)
+    if (std::find(expected.begin(), expected.end(), text) != expected.end()) summaryAndBest.push_back(text);
+  EXPECT_EQ(summaryAndBest, expected);
+  EXPECT_TRUE(WordsPlayedFrom(7000).empty());  // no recording of the summary plays
 }
 
 TEST(GameTallyText, ReadsBackWhatItWritesAndRefusesAnythingElse) {

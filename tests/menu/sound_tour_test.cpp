@@ -39,7 +39,13 @@ int IndexOf(const char* id) {
 
 class SoundTour : public fake::GameTest {
  protected:
+  // The tour's and the help's words; without the summary's, a game left for
+  // the menu goes there at once, as these tests expect.
   void WriteWords() {
+    for (const auto* files : {&TourWordFiles(), &HelpWordFiles()})
+      for (const auto& name : *files) fake::WriteSilentWav(folder.path() + "/" + name, kWordsMs);
+  }
+  void WriteAllWords() {
     for (const auto& name : OptionalSoundFiles()) fake::WriteSilentWav(folder.path() + "/" + name, kWordsMs);
   }
   bool Play(uint32_t untilMs) {
@@ -270,7 +276,7 @@ TEST_F(SoundTour, StartUpNotesMissingWordsAsOptionalAndGoesOn) {
   const Case cases[] = {{0, ""}, {1, "1 of the " + std::to_string(all) + " optional"},
                         {all, std::to_string(all) + " of the " + std::to_string(all) + " optional"}};
   for (const Case& c : cases) {
-    WriteWords();
+    WriteAllWords();
     for (size_t i = 0; i < c.removed; ++i) std::remove((folder.path() + "/" + OptionalSoundFiles()[i]).c_str());
     testing::internal::CaptureStderr();
     const std::string note = MissingLearnFilesNote();
@@ -284,7 +290,7 @@ TEST_F(SoundTour, StartUpNotesMissingWordsAsOptionalAndGoesOn) {
     }
   }
   // At start-up the note goes to stderr and the menu plays on.
-  WriteWords();
+  WriteAllWords();
   std::remove((folder.path() + "/" + OptionalSoundFiles()[0]).c_str());
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Play(2000)) << "the program ended";
