@@ -1,5 +1,7 @@
-// soundgen FOLDER: writes the game's default sound pack into FOLDER
+// soundgen FOLDER [NAME...]: writes the game's default sound pack into FOLDER
 // (sounds/, sounds/alphanumerics/, music/, menu/). Same source, same bytes.
+// With names, only the files whose paths contain one of them (for working on
+// a few sounds without waiting for the whole pack).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,13 +13,16 @@
 #include "wav_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [NAME...]\n", argv[0]);
     return 2;
   }
   const std::filesystem::path root = argv[1];
   size_t files = 0, bytes = 0;
   for (const soundgen::PackEntry& entry : soundgen::PackEntries()) {
+    bool wanted = argc == 2;
+    for (int i = 2; i < argc; ++i) wanted = wanted || entry.path.find(argv[i]) != std::string::npos;
+    if (!wanted) continue;
     try {
       soundgen::Sound sound = entry.make();
       if (sound.rate != soundgen::kFxRate) throw std::runtime_error("not at the pack's rate");

@@ -1,6 +1,7 @@
 // The zombie: its shuffling walk (a loop), growls and moans, attack snarls,
 // hit cries and death. All rough and wet, with breath and rasp on top so the
 // ear can place them, and none can pass for the player.
+#include <algorithm>
 #include <cmath>
 
 #include "sounds.h"
@@ -15,8 +16,6 @@ constexpr int R = kFxRate;
 // in 2-12 kHz, where HRTF tells left from right and front from back.
 constexpr double kCreatureShare = 0.35;
 constexpr double kMostLiftDb = 16.0;
-// The walking zombie's breath, far under its steps (about 45 dB).
-constexpr double kBreathUnderGait = 0.01;
 
 Signal Thud(double seconds, double cutoff, double decay, Rng& rng) {
   Signal s = NoiseBurst(R, seconds, 0.003, decay, Biquad::LowPass(R, cutoff, 1.0), rng);
@@ -24,23 +23,62 @@ Signal Thud(double seconds, double cutoff, double decay, Rng& rng) {
   return s;
 }
 
-// A foot dragged through grass and grit: a hiss of blades and a scatter of
-// small stones, swelling and fading with the drag.
-Signal Drag(double seconds, double centre, Rng& rng) {
+// Grit crushed under a footfall: tiny stones clicking, dense at the strike
+// and thinning, each click above 5 kHz.
+Signal Crunch(double seconds, int grains, Rng& rng) {
+  Signal s = Zeros(R, seconds + 0.01);
+  for (int k = 0; k < grains; ++k) {
+    const double at = seconds * std::pow(rng.Uniform(), 2.0);
+    const size_t i = Samples(R, at);
+    const double strength = std::exp(-at / (seconds * 0.4)) * rng.Range(0.3, 1.0);
+    s[i] += strength * rng.White();
+    s[i + 1] -= strength * rng.White() * 0.7;
+  }
+  FilterInPlace(s, Biquad::HighPass(R, 6500));
+  FilterInPlace(s, Biquad::HighPass(R, 6500));
+  return s;
+}
+
+// A dragged foot that catches and scrapes: `catches` jerks of a rasping hiss
+// high in the band, each a sharp rise and a quick fall, grit in between.
+Signal Scrape(double seconds, int catches, Rng& rng) {
   Signal s = WhiteNoise(R, seconds, rng);
-  Biquad band;
+  FilterInPlace(s, Biquad::BandPass(R, 9500, 0.9));
+  FilterInPlace(s, Biquad::HighPass(R, 4000));
+  std::vector<double> at(static_cast<size_t>(catches), 0.0);
+  for (int k = 0; k < catches; ++k) at[size_t(k)] = seconds * (k + rng.Range(0.1, 0.6)) / catches;
+  double peak = 0;
+  for (double v : s) peak = std::max(peak, std::fabs(v));
   for (size_t i = 0; i < s.size(); ++i) {
     const double t = double(i) / R;
-    if (i % 16 == 0) band.SetBandPass(R, centre * (1 + 0.4 * std::sin(2 * kPi * 3 * t)), 1.2);
-    const double grain = 0.6 + 0.4 * std::sin(2 * kPi * 37 * t + 2 * std::sin(2 * kPi * 11 * t));
-    s[i] = band.Process(s[i]) * std::pow(std::sin(kPi * t / seconds), 2.0) * grain;
+    double e = 0.03;
+    for (const double a : at) e += Window(t - a, 0.002, 0.045, 0.012);
+    // Each catch is a dense rasp at full strength (saturated, so its peaks
+    // are not far above its body), the drag between them faint.
+    s[i] = std::tanh(3.0 * s[i] / peak) * e * std::sin(kPi * t / seconds);
   }
-  for (int k = 0; k < int(seconds * 90); ++k) {  // grit
-    const double at = rng.Range(0.05, 0.95) * seconds;
-    const size_t i = Samples(R, at);
-    if (i + 1 < s.size()) s[i] += rng.White() * 0.9 * std::sin(kPi * at / seconds);
-  }
+  FilterInPlace(s, Biquad::HighPass(R, 4000));
+  MixInto(s, Crunch(seconds * 0.9, catches * 8, rng), 0, 0.3);
   return s;
+}
+
+// A cry that answers a shot starts a beat after the bang, once the blast is
+// past its peak, and carries breath torn high above the shot's body.
+constexpr double kCryAfterShot = 0.1;
+
+// Breath rasped through the throat: noise above 5 kHz riding the voice's own
+// envelope, where the shot and its tail are weakest.
+void AddRasp(Signal& s, const Signal& voice, double at, double gain, Rng& rng) {
+  Signal r = WhiteNoise(R, double(voice.size()) / R, rng);
+  FilterInPlace(r, Biquad::HighPass(R, 4500));
+  FilterInPlace(r, Biquad::HighPass(R, 5500));
+  const double follow = 1.0 - std::exp(-1.0 / (0.004 * R));
+  double envelope = 0;
+  for (size_t i = 0; i < r.size(); ++i) {
+    envelope += follow * (std::fabs(voice[i]) - envelope);
+    r[i] *= envelope;
+  }
+  MixInto(s, r, Samples(R, at), gain);
 }
 
 // Gurgles: bubbles of fluid in the throat, each a short rising chirp.
@@ -99,34 +137,42 @@ Sound Finish(Signal s, double room) {
 }  // namespace
 
 Sound ZombieWalk() {
-  // A limping gait: a heavy step and a drag, a lighter step and a longer drag.
+  // A limping gait: a heavy step and a drag, a lighter step and a longer
+  // drag. Heard from far off under rain and music, so its energy is in short
+  // bright events: grit crunched at each footfall and a foot that catches
+  // and scrapes as it drags, high above the rain's and the music's bands;
+  // the thud of each step is only its body.
   Rng rng(2001);
   const double len = 2.4;
   Signal s = Zeros(R, len);
-  MixInto(s, Thud(0.25, 240, 0.05, rng), Samples(R, 0.05), 1.6, true);
-  MixInto(s, Drag(0.55, 2600, rng), Samples(R, 0.2), 1.2, true);
-  MixInto(s, Thud(0.25, 300, 0.035, rng), Samples(R, 1.25), 1.1, true);
-  MixInto(s, Drag(0.8, 3400, rng), Samples(R, 1.35), 1.0, true);
-  // Under the gait, never quite silent between steps: its rasping breath,
-  // in and out once a step.
-  Signal breath = WhiteNoise(R, len, rng);
-  FilterInPlace(breath, Biquad::BandPass(R, 1200, 0.8), true);
-  for (size_t i = 0; i < breath.size(); ++i)
-    breath[i] *= 0.6 + 0.4 * std::sin(2 * kPi * 2.0 * double(i) / double(breath.size()));
-  MixInto(s, breath, 0, kBreathUnderGait, true);
+  MixInto(s, Thud(0.25, 240, 0.05, rng), Samples(R, 0.05), 0.2, true);
+  MixInto(s, Crunch(0.14, 90, rng), Samples(R, 0.05), 1.0, true);
+  MixInto(s, Scrape(0.55, 4, rng), Samples(R, 0.22), 0.8, true);
+  MixInto(s, Thud(0.25, 300, 0.035, rng), Samples(R, 1.25), 0.15, true);
+  MixInto(s, Crunch(0.12, 70, rng), Samples(R, 1.25), 0.8, true);
+  MixInto(s, Scrape(0.8, 6, rng), Samples(R, 1.4), 0.7, true);
+  // A faint rustle of the feet never quite stops.
+  Signal bed = WhiteNoise(R, len, rng);
+  FilterInPlace(bed, Biquad::HighPass(R, 3000), true);
+  MixInto(s, bed, 0, 0.004, true);
   return Mono(R, s, true);
 }
 
 Sound ZombieDeath() {
   // A last gurgling groan sinking into silence, then the body collapses.
   Rng rng(2101);
-  VoiceParams v = Growl(1.0, 115, 42, kVowelA, kVowelU);
+  // It cries out first, high, then sinks.
+  VoiceParams v = Growl(1.0, 190, 42, kVowelA, kVowelU);
+  v.formantScale = 1.2;
   v.amp = Envelope(0.05, 0.45, 0.5);
   v.roughness = 0.8;
   v.growlRate = 19;
   Signal s = Zeros(R, 1.5);
-  MixInto(s, FormantVoice(R, v, rng), 0, 1.0);
-  AddGurgle(s, 0.4, 0.95, 9, rng);
+  Signal groan = FormantVoice(R, v, rng);
+  FilterInPlace(groan, Biquad::HighPass(R, 250));  // its chest is lost under the shot anyway
+  MixInto(s, groan, Samples(R, kCryAfterShot), 1.0);
+  AddRasp(s, groan, kCryAfterShot, 8.0, rng);
+  AddGurgle(s, 0.45, 1.0, 9, rng);
   MixInto(s, Thud(0.25, 200, 0.05, rng), Samples(R, 1.02), 2.2);
   MixInto(s, Thud(0.2, 260, 0.035, rng), Samples(R, 1.14), 1.0);
   // The body's weight on the grass: a short hiss of crushed blades.
@@ -139,13 +185,16 @@ Sound ZombieHit(int index) {
   Signal s = Zeros(R, 0.6);
   if (index == 0) {
     // A wet smack and a shriek, "eeah!", high and tearing.
-    VoiceParams v = Growl(0.42, 260, 150, kVowelI, kVowelA);
+    VoiceParams v = Growl(0.42, 360, 200, kVowelI, kVowelA);
     v.amp = Envelope(0.01, 0.12, 0.29);
     v.roughness = 0.45;
-    v.formantScale = 1.1;
+    v.formantScale = 1.45;
     v.closing = 0.06;
-    MixInto(s, WetSmack(rng), 0, 1.5);
-    MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.02), 1.0);
+    MixInto(s, WetSmack(rng), 0, 0.25);
+    Signal shriek = FormantVoice(R, v, rng);
+    FilterInPlace(shriek, Biquad::HighPass(R, 300));
+    MixInto(s, shriek, Samples(R, kCryAfterShot), 1.0);
+    AddRasp(s, shriek, kCryAfterShot, 6.0, rng);
   } else {
     // A dull thud into the chest and a choked grunt with a cough of breath:
     // "uhk-hh", short and low.
@@ -154,11 +203,14 @@ Sound ZombieHit(int index) {
     v.subharmonic = 0.9;
     v.roughness = 0.9;
     v.growlRate = 16;
-    MixInto(s, Thud(0.12, 350, 0.02, rng), 0, 1.8);
-    MixInto(s, WetSmack(rng), 0, 1.0);  // the same wet flesh as the shriek's: one creature hit
-    MixInto(s, FormantVoice(R, v, rng), Samples(R, 0.03), 1.0);
-    MixInto(s, NoiseBurst(R, 0.18, 0.005, 0.05, Biquad::BandPass(R, 2400, 0.8), rng), Samples(R, 0.24), 1.1);
-    AddGurgle(s, 0.26, 0.4, 4, rng);
+    MixInto(s, Thud(0.12, 350, 0.02, rng), 0, 0.4);
+    MixInto(s, WetSmack(rng), 0, 0.25);  // the same wet flesh as the shriek's: one creature hit
+    Signal grunt = FormantVoice(R, v, rng);
+    FilterInPlace(grunt, Biquad::HighPass(R, 250));
+    MixInto(s, grunt, Samples(R, kCryAfterShot), 1.0);
+    AddRasp(s, grunt, kCryAfterShot, 6.0, rng);
+    MixInto(s, NoiseBurst(R, 0.18, 0.005, 0.05, Biquad::BandPass(R, 6000, 0.8), rng), Samples(R, 0.3), 1.1);
+    AddGurgle(s, 0.32, 0.46, 4, rng);
   }
   return Finish(s, 0.0);
 }
