@@ -36,28 +36,38 @@ const BandBins& Bins() {
   return bins;
 }
 
-// Energies per cell and band of one channel (0 left, 1 right).
-std::vector<double> BandEnergies(const std::vector<float>& stereo, int channel, size_t from, int frames) {
+struct EarEnergies {
+  std::vector<double> left, right;  // frames x kBands
+};
+
+// Energies per cell and band of both ears: one complex transform carries the
+// two real channels (left as the real part, right as the imaginary part).
+EarEnergies BandEnergies(const std::vector<float>& stereo, size_t from, int frames) {
   static const std::vector<double> window = [] {
     std::vector<double> w(kFftSize);
     for (int i = 0; i < kFftSize; ++i) w[size_t(i)] = 0.5 - 0.5 * std::cos(2 * M_PI * i / kFftSize);
     return w;
   }();
   const size_t total = stereo.size() / 2;
-  std::vector<double> e(size_t(frames) * kBands);
+  EarEnergies e{std::vector<double>(size_t(frames) * kBands), std::vector<double>(size_t(frames) * kBands)};
   std::vector<std::complex<double>> a(kFftSize);
   for (int t = 0; t < frames; ++t) {
     const long centre = long(from) + long(t) * kCellSamples + kCellSamples / 2;
     for (int i = 0; i < kFftSize; ++i) {
       const long n = centre - kFftSize / 2 + i;
-      const double v = n >= 0 && size_t(n) < total ? stereo[size_t(n) * 2 + size_t(channel)] : 0.0;
-      a[size_t(i)] = v * window[size_t(i)];
+      const bool inside = n >= 0 && size_t(n) < total;
+      const double l = inside ? stereo[size_t(n) * 2] : 0.0, r = inside ? stereo[size_t(n) * 2 + 1] : 0.0;
+      a[size_t(i)] = {l * window[size_t(i)], r * window[size_t(i)]};
     }
     soundgen::Fft(a, false);
     for (int k = 0; k < kBands; ++k) {
-      double sum = 0;
-      for (int j = Bins().first[k]; j < Bins().last[k]; ++j) sum += std::norm(a[size_t(j)]);
-      e[size_t(t) * kBands + size_t(k)] = sum;
+      double sumL = 0, sumR = 0;
+      for (int j = Bins().first[k]; j < Bins().last[k]; ++j) {
+        const std::complex<double> x = a[size_t(j)], y = std::conj(a[size_t((kFftSize - j) % kFftSize)]);
+        sumL += std::norm(x + y) / 4, sumR += std::norm(x - y) / 4;
+      }
+      e.left[size_t(t) * kBands + size_t(k)] = sumL;
+      e.right[size_t(t) * kBands + size_t(k)] = sumR;
     }
   }
   return e;
@@ -93,9 +103,10 @@ Judgement Judge(const std::vector<float>& cue, const std::vector<float>& rest, s
       restW(rest.begin() + long(first * 2), rest.begin() + long(std::max(first, end) * 2));
   std::vector<float> mix(cueW.size());
   for (size_t i = 0; i < mix.size(); ++i) mix[i] = cueW[i] + restW[i];
-  const std::vector<double> cueL = BandEnergies(cueW, 0, at, j.frames), cueR = BandEnergies(cueW, 1, at, j.frames),
-                            restL = BandEnergies(restW, 0, at, j.frames), restR = BandEnergies(restW, 1, at, j.frames),
-                            mixL = BandEnergies(mix, 0, at, j.frames), mixR = BandEnergies(mix, 1, at, j.frames);
+  const EarEnergies cueE = BandEnergies(cueW, at, j.frames), restE = BandEnergies(restW, at, j.frames),
+                    mixE = BandEnergies(mix, at, j.frames);
+  const std::vector<double>&cueL = cueE.left, &cueR = cueE.right, &restL = restE.left, &restR = restE.right,
+                           &mixL = mixE.left, &mixR = mixE.right;
 
   double loudest = 0;
   for (size_t i = 0; i < cells; ++i) loudest = std::max({loudest, cueL[i], cueR[i]});

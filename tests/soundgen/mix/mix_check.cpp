@@ -13,23 +13,95 @@
 
 namespace mixcheck {
 
+namespace {
+
+struct Span {
+  uint32_t from, to;  // ticks
+};
+
+// When each cue sounds: a one-shot from its play for its file's length, a
+// loop from its play to its stop or release.
+std::map<Cue, std::vector<Span>> SoundingTimes(const Session& session) {
+  std::map<Cue, std::vector<Span>> sounding;
+  std::map<int, uint32_t> lengthOf;
+  std::map<int, uint32_t> loopingSince;
+  for (const fake::SoundCall& c : session.calls) {
+    if (c.op == "create" && c.values.size() >= 3) lengthOf[c.buffer] = uint32_t(c.values[2]);
+    Cue cue;
+    if (!CueOf(c.file, cue)) continue;
+    const auto open = loopingSince.find(c.buffer);
+    if ((c.op == "stop" || c.op == "release") && open != loopingSince.end()) {
+      sounding[cue].push_back({open->second, c.tick});
+      loopingSince.erase(open);
+    } else if (c.op == "play" && (int32_t(c.values.at(0)) & platform::kPlayLooping)) {
+      loopingSince.emplace(c.buffer, c.tick);
+    } else if (c.op == "play") {
+      sounding[cue].push_back({c.tick, c.tick + lengthOf[c.buffer]});
+    }
+  }
+  for (const fake::SoundCall& c : session.calls) {
+    Cue cue;
+    const auto open = loopingSince.find(c.buffer);
+    if (open != loopingSince.end() && CueOf(c.file, cue)) {
+      sounding[cue].push_back({open->second, session.end});
+      loopingSince.erase(open);
+    }
+  }
+  return sounding;
+}
+
+// Whether anything in `sounds` reaches into any window (with the spectrum's
+// reach either side).
+bool Overlaps(const std::vector<Span>& sounds, const std::vector<Span>& windows) {
+  constexpr uint32_t kReachMs = 50;
+  for (const Span& w : windows)
+    for (const Span& x : sounds)
+      if (x.from < w.to + kReachMs && w.from < x.to + kReachMs) return true;
+  return false;
+}
+
+// Cues that never sound while another is judged can share one rendering:
+// within each window only its own cue of the group sounds.
+std::vector<std::vector<Cue>> RenderingGroups(const Session& session) {
+  const std::map<Cue, std::vector<Span>> sounding = SoundingTimes(session);
+  std::map<Cue, std::vector<Span>> windows;
+  for (const Listening& l : session.listenings) windows[l.cue].push_back({l.from, l.to});
+  auto apart = [&](Cue a, Cue b) {
+    auto get = [](const std::map<Cue, std::vector<Span>>& m, Cue c) {
+      const auto it = m.find(c);
+      return it == m.end() ? std::vector<Span>{} : it->second;
+    };
+    return !Overlaps(get(sounding, a), get(windows, b)) && !Overlaps(get(sounding, b), get(windows, a));
+  };
+  std::vector<std::vector<Cue>> groups;
+  for (const auto& [cue, unused] : windows) {
+    auto fits = [&](const std::vector<Cue>& g) {
+      return std::all_of(g.begin(), g.end(), [&](Cue other) { return apart(cue, other); });
+    };
+    const auto g = std::find_if(groups.begin(), groups.end(), fits);
+    if (g == groups.end()) groups.push_back({cue});
+    else g->push_back(cue);
+  }
+  return groups;
+}
+
+}  // namespace
+
 Results RunMixCheck(const std::string& packDir) {
   Results results;
   results.session = PlaySession(packDir);
   const Session& session = results.session;
   const std::vector<float> all = RenderSession(session, packDir, [](const std::string&) { return true; });
-  std::set<Cue> cues;
-  for (const Listening& l : session.listenings) cues.insert(l.cue);
   std::vector<Row>& rows = results.rows;
-  for (const Cue cue : cues) {
-    const std::vector<float> alone = RenderSession(session, packDir, [cue](const std::string& file) {
+  for (const std::vector<Cue>& group : RenderingGroups(session)) {
+    const std::vector<float> alone = RenderSession(session, packDir, [&group](const std::string& file) {
       Cue c;
-      return CueOf(file, c) && c == cue;
+      return CueOf(file, c) && std::find(group.begin(), group.end(), c) != group.end();
     });
     std::vector<float> rest(all.size());
     for (size_t i = 0; i < all.size() && i < alone.size(); ++i) rest[i] = all[i] - alone[i];
     for (const Listening& l : session.listenings) {
-      if (l.cue != cue) continue;
+      if (std::find(group.begin(), group.end(), l.cue) == group.end()) continue;
       rows.push_back({l, Judge(alone, rest, FrameOf(l.from, session.start), FrameOf(l.to, session.start))});
     }
   }
@@ -55,15 +127,17 @@ std::string Name(const Listening& l) {
 }  // namespace
 
 void PrintTable(const std::vector<Row>& rows, std::FILE* out) {
-  std::fprintf(out, "%-36s %-28s %5s %6s %6s %7s %8s\n", "scene", "cue", "cells", "glimps", "<1.5k", ">1.5k",
-               "cue-mix");
-  std::fprintf(out, "%-36s %-28s %5s %6s %6s %7s %8s\n", "", "", "", "", "", "", "LU");
+  std::fprintf(out, "%-36s %-29s %5s %6s %6s %6s %7s %8s\n", "scene", "cue", "cells", "glimps", "<1.5k", ">1.5k",
+               "lo-hi", "cue-mix");
+  std::fprintf(out, "%-36s %-29s %5s %6s %6s %6s %7s %8s\n", "", "", "", "", "", "", "dB", "LU");
   for (const Row& r : rows) {
     const Judgement& j = r.judgement;
     const double lu = j.cueLufs - j.mixLufs;
-    std::fprintf(out, "%-36s %-28s %5d %6s %6s %7s %8.1f\n", r.listening.scene.c_str(), Name(r.listening).c_str(),
-                 j.cells, Percent(j.glimpsed, j.cells).c_str(), Percent(j.lowGlimpsed, j.lowCells).c_str(),
-                 Percent(j.highGlimpsed, j.highCells).c_str(), std::isfinite(lu) ? lu : -99.0);
+    const double balance = std::isfinite(j.lowMinusHighDb) ? std::clamp(j.lowMinusHighDb, -99.0, 99.0) : -99.0;
+    std::fprintf(out, "%-36s %-29s %5d %6s %6s %6s %7.1f %8.1f\n", r.listening.scene.c_str(),
+                 Name(r.listening).c_str(), j.cells, Percent(j.glimpsed, j.cells).c_str(),
+                 Percent(j.lowGlimpsed, j.lowCells).c_str(), Percent(j.highGlimpsed, j.highCells).c_str(), balance,
+                 std::isfinite(lu) ? lu : -99.0);
   }
 }
 

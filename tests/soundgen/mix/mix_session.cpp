@@ -6,6 +6,7 @@
 #include "mix/mix_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,7 +35,8 @@ constexpr uint32_t kCryWindowMs = 500;    // a cry is judged in this long after 
 constexpr int16_t kHeldHealth = 1000;     // a zombie that a shot only hurts
 constexpr uint32_t kSessionLimitMs = 300000;
 constexpr uint32_t kShots[] = {1000, 2500, 4000};  // into a shots scene: hit, hit, kill
-constexpr uint8_t kBossRestingState = 4;  // between two strikes (game_state.h)
+constexpr uint8_t kBossRestingState = 4;
+constexpr int kLocatorBox = 1;  // the box the locator points to (placement.cpp)  // between two strikes (game_state.h)
 
 // A stretch of the session with its own set-up and what it holds every yield.
 struct Stage {
@@ -77,7 +79,7 @@ class Script {
   }
   void Hold();
   void AddZombieScenes();
-  void AddLocatorScene();
+  void AddLocatorScene(const std::string& scene, float fromBox);
   void AddSpokenPositions();
   void AddShots(int cells);
   void AddBoss();
@@ -133,17 +135,26 @@ void Script::AddZombieScenes() {
   }
 }
 
-void Script::AddLocatorScene() {
+// The locator switched on `fromBox` cells from the box it points to (on the
+// line to the middle of the field; 0 means at the middle), facing north, the
+// zombie 20 cells behind.
+void Script::AddLocatorScene(const std::string& scene, float fromBox) {
   constexpr uint32_t kPressMs = 200, kListenFromMs = 1500, kListenToMs = 5500, kOffMs = 5600;
   Stage s;
-  s.scene = "locator on, zombie 20 cells behind";
+  s.scene = scene;
   s.picture = "locator";
   s.durationMs = 6500;
   s.loops = {Cue::kLocator, Cue::kAmmoHum};
   s.listenFromMs = kListenFromMs, s.listenToMs = kListenToMs;
-  s.enter = [this](uint32_t now) {
-    MovePlayer(kCentre, kCentre, kNorth);
-    HoldZombieAt(kCentre, kCentre + 20);
+  s.enter = [this, fromBox](uint32_t now) {
+    float x = kCentre, y = kCentre;
+    if (fromBox > 0) {
+      const AmmoBox& box = AmmoBoxes[kLocatorBox];
+      const float dx = kCentre - box.X, dy = kCentre - box.Y, length = std::hypot(dx, dy);
+      x = box.X + dx / length * fromBox, y = box.Y + dy / length * fromBox;
+    }
+    MovePlayer(x, y, kNorth);
+    HoldZombieAt(x, std::min(y + 20, 47.0f));
     ThunderIn(now, 2500);
     p_.KeyPressAt(now + kPressMs, kKeyE);
     p_.KeyPressAt(now + kOffMs, kKeyE);
@@ -210,7 +221,8 @@ void Script::AddBoss() {
 
 void Script::Build() {
   AddZombieScenes();
-  AddLocatorScene();
+  AddLocatorScene("locator on, at the middle", 0);
+  AddLocatorScene("locator on, 10 cells from its box", 10);
   AddSpokenPositions();
   AddShots(8);
   AddShots(3);
