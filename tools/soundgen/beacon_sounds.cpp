@@ -19,28 +19,35 @@ double LoopSine(size_t i, size_t n, double cycles, double phase = 0) {
 }  // namespace
 
 Sound AmmoBoxHum() {
-  // A transformer in a metal box: 100 Hz mains buzz, its harmonics spread all
-  // the way up (a buzz, not a pure hum) with the box's panels ringing at a
-  // few kilohertz, throbbing twice a second, and now and then an arc: a
-  // spitting crackle of sparks.
+  // A transformer in a metal box, buzzing in bursts: 100 Hz mains and its
+  // harmonics, strongest where the core rings (around 800 Hz, for the ear's
+  // time differences) and the panels rattle (around 9 kHz, above the rain
+  // and the music, for its level differences), the rest of the buzz 40 dB
+  // down; five bursts in the two-second loop with the buzz nearly gone
+  // between them, and now and then an arc: a spitting crackle of sparks.
   Rng rng(1401);
   const double len = 2.0;
+  const int bursts = 5;
   Signal s = Zeros(R, len);
   const size_t n = s.size();
   const double mains = 100;
   const int harmonics = int(kHighestShareOfRate * R / mains);
-  std::vector<double> gain(size_t(harmonics) + 1), phase(size_t(harmonics) + 1);
+  auto bump = [](double f, double centre, double width) {
+    return std::exp(-std::pow(std::log(f / centre) / width, 2));
+  };
   for (int h = 1; h <= harmonics; ++h) {
     const double f = mains * h;
-    // Falling slowly with order, odd ones stronger (magnetostriction), lifted where the panels ring.
-    const double panel = 1.0 + 2.5 * std::exp(-std::pow(std::log(f / 3300) / 0.35, 2)) +
-                         1.5 * std::exp(-std::pow(std::log(f / 6800) / 0.3, 2));
-    gain[size_t(h)] = panel * (h % 2 ? 1.0 : 0.6) / std::pow(double(h), 0.75) * (f > 12000 ? 0.3 : 1.0);
-    phase[size_t(h)] = rng.Range(0, 2 * kPi);
+    const double gain = (h % 2 ? 1.0 : 0.6) * (0.012 + bump(f, 800, 0.06) + 0.2 * bump(f, 9000, 0.25));
+    const double phase = rng.Range(0, 2 * kPi);
+    for (size_t i = 0; i < n; ++i) s[i] += gain * LoopSine(i, n, mains * len * h, phase);
   }
-  for (int h = 1; h <= harmonics; ++h)
-    for (size_t i = 0; i < n; ++i) s[i] += gain[size_t(h)] * LoopSine(i, n, mains * len * h, phase[size_t(h)]);
-  for (size_t i = 0; i < n; ++i) s[i] *= 0.8 + 0.2 * LoopSine(i, n, 2 * len);
+  // The bursts: each swells and falls smoothly (a hard edge would spread the
+  // buzz over the whole band), the buzz low between them.
+  constexpr double kBurst = 0.1;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = std::fmod(double(i) / R * bursts / len, 1.0) * len / bursts;
+    s[i] *= 0.03 + (t < kBurst ? std::pow(std::sin(kPi * t / kBurst), 2) : 0.0);
+  }
   // Arcs: short trains of sparks, each a broadband snap.
   Signal arcs = Zeros(R, len);
   for (int a = 0; a < 3; ++a) {
@@ -69,8 +76,10 @@ Sound LocatorPulse() {
   Signal ping(Samples(R, 0.55), 0.0);
   for (size_t i = 0; i < ping.size(); ++i) {
     const double t = double(i) / R;
-    const double f = 2200 + 500 * std::exp(-t / 0.015);
-    const double core = std::sin(2 * kPi * f * t) + 0.35 * std::sin(2 * kPi * 2.0 * f * t + 0.5) +
+    // The core an octave lower than the rain's strongest band, with its
+    // octave: time differences place it, level differences the burst.
+    const double f = 1100 + 250 * std::exp(-t / 0.015);
+    const double core = std::sin(2 * kPi * f * t) + 0.6 * std::sin(2 * kPi * 2.0 * f * t + 0.5) +
                         0.2 * std::sin(2 * kPi * 3.01 * f * t + 1.0);
     // The ring, and far under it (50 dB) the housing ringing on slowly.
     ping[i] = core * (AttackDecay(t, 0.002, 0.04) + kHousingRing * AttackDecay(t, 0.002, 0.2));

@@ -66,12 +66,12 @@ Signal Scrape(double seconds, int catches, Rng& rng) {
 // past its peak, and carries breath torn high above the shot's body.
 constexpr double kCryAfterShot = 0.1;
 
-// Breath rasped through the throat: noise above 5 kHz riding the voice's own
+// Breath rasped through the throat: noise above 6.5 kHz riding the voice's own
 // envelope, where the shot and its tail are weakest.
 void AddRasp(Signal& s, const Signal& voice, double at, double gain, Rng& rng) {
   Signal r = WhiteNoise(R, double(voice.size()) / R, rng);
-  FilterInPlace(r, Biquad::HighPass(R, 4500));
-  FilterInPlace(r, Biquad::HighPass(R, 5500));
+  FilterInPlace(r, Biquad::HighPass(R, 6500));
+  FilterInPlace(r, Biquad::HighPass(R, 6500));
   const double follow = 1.0 - std::exp(-1.0 / (0.004 * R));
   double envelope = 0;
   for (size_t i = 0; i < r.size(); ++i) {
@@ -79,6 +79,13 @@ void AddRasp(Signal& s, const Signal& voice, double at, double gain, Rng& rng) {
     r[i] *= envelope;
   }
   MixInto(s, r, Samples(R, at), gain);
+}
+
+// The chest of a cry is lost under the shot anyway: less of it, so the
+// cry's energy goes where it is heard.
+void ThinBody(Signal& voice) {
+  FilterInPlace(voice, Biquad::HighPass(R, 450));
+  FilterInPlace(voice, Biquad::HighPass(R, 450));
 }
 
 // Gurgles: bubbles of fluid in the throat, each a short rising chirp.
@@ -169,9 +176,9 @@ Sound ZombieDeath() {
   v.growlRate = 19;
   Signal s = Zeros(R, 1.5);
   Signal groan = FormantVoice(R, v, rng);
-  FilterInPlace(groan, Biquad::HighPass(R, 250));  // its chest is lost under the shot anyway
+  ThinBody(groan);
   MixInto(s, groan, Samples(R, kCryAfterShot), 1.0);
-  AddRasp(s, groan, kCryAfterShot, 8.0, rng);
+  AddRasp(s, groan, kCryAfterShot, 11.0, rng);
   AddGurgle(s, 0.45, 1.0, 9, rng);
   MixInto(s, Thud(0.25, 200, 0.05, rng), Samples(R, 1.02), 2.2);
   MixInto(s, Thud(0.2, 260, 0.035, rng), Samples(R, 1.14), 1.0);
@@ -192,9 +199,9 @@ Sound ZombieHit(int index) {
     v.closing = 0.06;
     MixInto(s, WetSmack(rng), 0, 0.25);
     Signal shriek = FormantVoice(R, v, rng);
-    FilterInPlace(shriek, Biquad::HighPass(R, 300));
+    ThinBody(shriek);
     MixInto(s, shriek, Samples(R, kCryAfterShot), 1.0);
-    AddRasp(s, shriek, kCryAfterShot, 6.0, rng);
+    AddRasp(s, shriek, kCryAfterShot, 10.0, rng);
   } else {
     // A dull thud into the chest and a choked grunt with a cough of breath:
     // "uhk-hh", short and low.
@@ -206,10 +213,14 @@ Sound ZombieHit(int index) {
     MixInto(s, Thud(0.12, 350, 0.02, rng), 0, 0.4);
     MixInto(s, WetSmack(rng), 0, 0.25);  // the same wet flesh as the shriek's: one creature hit
     Signal grunt = FormantVoice(R, v, rng);
-    FilterInPlace(grunt, Biquad::HighPass(R, 250));
+    ThinBody(grunt);
     MixInto(s, grunt, Samples(R, kCryAfterShot), 1.0);
     AddRasp(s, grunt, kCryAfterShot, 6.0, rng);
     MixInto(s, NoiseBurst(R, 0.18, 0.005, 0.05, Biquad::BandPass(R, 6000, 0.8), rng), Samples(R, 0.3), 1.1);
+    // and a wheeze of breath after it
+    Signal wheeze = NoiseBurst(R, 0.2, 0.02, 0.06, Biquad::HighPass(R, 7000), rng);
+    FilterInPlace(wheeze, Biquad::HighPass(R, 7000));
+    MixInto(s, wheeze, Samples(R, 0.33), 0.5);
     AddGurgle(s, 0.32, 0.46, 4, rng);
   }
   return Finish(s, 0.0);
