@@ -198,6 +198,11 @@ Sound ZombieHit(int index) {
     v.formantScale = 1.45;
     v.closing = 0.06;
     MixInto(s, WetSmack(rng), 0, 0.25);
+    // The gasp between the blow and the shriek.
+    Signal gasp = WhiteNoise(R, kCryAfterShot, rng);
+    FilterInPlace(gasp, Biquad::HighPass(R, 2500));
+    for (size_t i = 0; i < gasp.size(); ++i) gasp[i] *= double(i) / double(gasp.size());
+    MixInto(s, gasp, Samples(R, 0.005), 0.03);
     Signal shriek = FormantVoice(R, v, rng);
     ThinBody(shriek);
     MixInto(s, shriek, Samples(R, kCryAfterShot), 1.0);
