@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -102,6 +103,29 @@ TEST_F(RecordingFile, OnlyAJournalIsOverwrittenUnlessForced) {
       EXPECT_EQ(Slurp(path), c.content) << c.name << " was left as it was";
     }
   }
+}
+
+// What is coded reaches the file every half second of play and at once when
+// the game enters another place, so a run killed outright keeps it.
+TEST_F(RecordingFile, PassesReachTheFileEveryHalfSecondAndAtEveryChangeOfPlace) {
+  RecordingPlatform rec(fp, path, "test");
+  auto size = [&] { return std::filesystem::file_size(path); };
+  auto play = [&](uint32_t ms) {
+    for (const uint32_t until = fp.now + ms; fp.now < until;) {
+      rec.TickCount();
+      rec.DoEvents();
+    }
+  };
+  const auto header = size();
+  play(200);
+  EXPECT_EQ(size(), header) << "200 ms: nothing yet";
+  platform::RunPlaceHook();
+  const auto atPlace = size();
+  EXPECT_GT(atPlace, header) << "a new place: the passes so far";
+  play(200);
+  EXPECT_EQ(size(), atPlace);
+  play(400);
+  EXPECT_GT(size(), atPlace) << "half a second on: written";
 }
 
 TEST_F(RecordingFile, AFifoIsRefusedAtOnce) {
