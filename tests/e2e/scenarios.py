@@ -411,12 +411,12 @@ def same_cues(expected, heard, within=0.15):
 
 def play_every_input(g):
     """Presses every key and button the game and its comforts know: the menu,
-    its help and tour, a level (turning, walking, firing, the locator, C,
+    its help, tour and best game (B), a level (turning, walking, firing, the locator, C,
     Ctrl+S, standing still), the volume keys in both, then back to the menu.
     Returns nothing; the last act is a volume step, then the pause."""
     settle_menu(g)
     for key, wait in [("Down", 0.8), ("Down", 0.8), ("F1", 1.0), ("F1", 0.4), ("l", 1.0), ("Down", 0.5),
-                      ("Escape", 0.8), ("minus", 0.4), ("equal", 0.4), ("Next", 0.4), ("Prior", 0.4),
+                      ("Escape", 0.8), ("b", 0.6), ("minus", 0.4), ("equal", 0.4), ("Next", 0.4), ("Prior", 0.4),
                       ("Return", 1.8)]:
         g.key(key)
         time.sleep(wait)

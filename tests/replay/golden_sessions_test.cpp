@@ -139,11 +139,12 @@ void ToTheBoss(Bot& b) {
 }
 
 // Every key and button the game and its comforts know, in the menu, the
-// tour, the help and a level, ending on the menu's exit item.
+// tour, the help and a level, ending on the menu's exit item. (B asks for the
+// best game, which this pack has no words for: a key read like any other.)
 void EveryInput(fake::FakePlatform& p) {
   const std::vector<std::pair<uint32_t, int>> presses = {
       {2500, kKeyDown}, {3200, kKeyUp}, {4000, kKeyF1}, {5200, kKeyF1},
-      {6000, kKeyL}, {7000, kKeyDown}, {7600, kKeyReturn}, {9500, kKeyEscape},
+      {6000, kKeyL}, {7000, kKeyDown}, {7600, kKeyReturn}, {9500, kKeyEscape}, {10000, platform::kKeyB},
       {10500, platform::kKeyMinus}, {11000, platform::kKeyEquals}, {11500, platform::kKeyPageDown}, {12000, platform::kKeyPageUp},
       {12500, platform::kKeyP}, {13500, platform::kKeyP}, {14500, kKeyReturn},  // the start item: the level
       {22000, kKeySpace}, {25500, kKeyR}, {26000, kKeyE}, {27000, kKeyE}, {27500, kKeyC},
