@@ -2,8 +2,8 @@
 // turning and Space fed to the game as mouse items, master and music volume
 // on top of every volume the game sets, pause (clock frozen, sounds held),
 // another sound pack's folder, the chosen output device and message boxes
-// read aloud. The game sees
-// only the platform interface, so none of it changes a game rule.
+// read aloud. The game sees only the platform interface, so none of it
+// changes a game rule. Each comfort has its file in platform/comforts/.
 #pragma once
 
 #include <cstdint>
