@@ -714,8 +714,12 @@ def level_help(binary):
 # reports about 50 ms here; PulseAudio 12-16 ms.
 MAX_SERVER_LATENCY_MS = 80.0
 # A stretch of exact digital silence this long in the middle of looping
-# music and rain is a cycle the server dropped, not the game's mix.
+# music and rain is a cycle the server dropped, not the game's mix. A busy
+# machine drops the odd cycle through any server; a server set up wrong
+# for it drops one in ten (PipeWire with its small desktop quantum in a
+# virtual machine lost 15 % of the play here).
 DROPOUT_FRAMES = 64
+MAX_DROPPED_SHARE = 0.01
 LATENCY_STREAMS = 5
 
 
@@ -749,11 +753,11 @@ def output_latency_ms(server, binary):
 
 
 def dropouts(rate, samples, start, end):
-    """Onsets (s) of runs of at least DROPOUT_FRAMES silent frames."""
+    """(onset, length) in seconds of runs of at least DROPOUT_FRAMES silent frames."""
     silent = np.all(samples[int(start * rate):int(end * rate)] == 0.0, axis=1).astype(int)
     edges = np.diff(np.concatenate(([0], silent, [0])))
     begins, ends = np.flatnonzero(edges == 1), np.flatnonzero(edges == -1)
-    return [start + b / rate for b, e in zip(begins, ends) if e - b >= DROPOUT_FRAMES]
+    return [(start + b / rate, (e - b) / rate) for b, e in zip(begins, ends) if e - b >= DROPOUT_FRAMES]
 
 
 def sound_server(binary):
@@ -810,9 +814,12 @@ def play_through_server(binary, make_server):
               "the level cue, then the respawn cue", g, names)
         shots = tl.onsets("sounds/shotgun_fire.wav", THRESHOLD)
         check(len(shots) == 1 and shots[0] > respawn, "one shot after the level began: %s" % shots, g, names)
+        span = shots[0] - (prompt + 0.1)
         gaps = dropouts(*g.mix(), prompt + 0.1, shots[0])
-        check(not gaps, "%d dropouts between the prompt and the shot, at %s s" % (
-            len(gaps), ", ".join("%.3f" % t for t in gaps[:10])), g)
+        dropped = sum(length for _, length in gaps)
+        print("%d dropouts, %.1f ms in %.2f s of play" % (len(gaps), 1000 * dropped, span))
+        check(dropped <= MAX_DROPPED_SHARE * span, "%.0f ms dropped in %d cycles between the prompt and the "
+              "shot, at %s s" % (1000 * dropped, len(gaps), ", ".join("%.3f" % t for t, _ in gaps[:10])), g)
         err = g.stderr()
         check("Sound device error" in err, "the lost-device message", g)
         check(status not in (None, 0), "a non-zero exit after the server died, got %s" % status, g)
