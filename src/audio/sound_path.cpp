@@ -3,7 +3,10 @@
 // spelling is missing, so a pack made on any system plays. A name that would
 // leave the pack's folder is refused. The pack lies beside the executable (a
 // build folder) or in ../share/quillmarsh from it (an installed game).
+#include <dirent.h>
+
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -151,6 +154,24 @@ std::string PackFolder() { return PackFolderAmong(PackFolderCandidates()); }
 std::string SoundFilePath(const std::string& fileName) {
   const std::vector<std::string> parts = PartsInsidePack(fileName);  // refused before any lookup
   return PathInPack(PackFolder(), fileName, parts);
+}
+
+PackFolderListing ListPackFolder(const std::string& folderName) {
+  PackFolderListing listing;
+  DIR* folder = ::opendir(SoundFilePath(folderName).c_str());
+  if (!folder) {
+    listing.state = errno == ENOENT ? PackFolderListing::kMissing : PackFolderListing::kUnreadable;
+    return listing;
+  }
+  listing.state = PackFolderListing::kListed;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (entry->d_type == DT_REG) continue;
+    std::string name = entry->d_name;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    listing.notRegular.insert(std::move(name));
+  }
+  ::closedir(folder);
+  return listing;
 }
 
 std::string SoundFilePathBeside(const std::string& executableFolder, const std::string& fileName) {

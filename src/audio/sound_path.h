@@ -1,6 +1,7 @@
 // Where the sound pack is and how a file name inside it becomes a path.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,12 @@ std::string PackFolderReadProblem(const std::string& folder);
 // missing file's message names where it was looked for).
 std::string PackFolder();
 
+// What the listing of a folder of the pack (the spoken digits', say) says of
+// its entries, without a look at each: the names, in lower case, of those it
+// does not show as regular files (folders, FIFOs, devices, symbolic links,
+// and every entry where the file system does not tell).
+struct PackFolderListing {
+  enum State { kListed, kMissing, kUnreadable } state = kMissing;
+  std::set<std::string> notRegular;
+};
+PackFolderListing ListPackFolder(const std::string& folderName);

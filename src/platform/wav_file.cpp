@@ -184,16 +184,13 @@ PcmSound DecodeWav(const WavView& view) {
   return pcm;
 }
 
-void CheckSoundFileReadable(const std::string& path) {
+void CheckSoundFileKind(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return;
     CannotRead(path, errno);
   }
   CheckKind(path, st);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) CannotRead(path, errno);
-  ::close(fd);
 }
 
 WavFile ReadWavFile(const std::string& path) {

@@ -53,8 +53,8 @@ struct WavFile {
 // kErrFileNotFound, and is never opened in a way that could block.
 WavFile ReadWavFile(const std::string& path);
 // Throws the error ReadWavFile would for a file that is there but is not a
-// regular file or cannot be opened; a missing file passes.
-void CheckSoundFileReadable(const std::string& path);
+// regular file, or that cannot be looked at; a missing file passes.
+void CheckSoundFileKind(const std::string& path);
 // Reads and decodes a file, with the same errors.
 PcmSound LoadWavFile(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "shell/start_up.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <string>
 
@@ -39,14 +40,26 @@ constexpr uint8_t kMudPatch[80] = {
     0, 0, 0, 0, 0, 2, 2, 0, 0, 0,  //
 };
 
-// The cues are read when they play: one that is a FIFO, a folder, a device
-// or unreadable is refused now, before the menu, not in the middle of play or as the
-// player leaves. A missing one is still met where it is played.
+// The cues are read when they play: one that is a FIFO, a folder or a device
+// is refused now, before the menu, not in the middle of play or as the
+// player leaves. A missing one is still met where it is played. Each folder
+// is listed once, and only a cue its listing does not show as a regular file
+// is looked at on its own, so the check costs a few calls, not one a file.
 void CheckCueFiles() {
+  std::map<std::string, PackFolderListing> listings;  // by the folder's name in the pack
   for (const auto* files : {&GameSoundFiles(), &OptionalSoundFiles()}) {
     for (const std::string& file : *files) {
+      const size_t slash = file.rfind('/');
+      const std::string folderName = slash == std::string::npos ? "." : file.substr(0, slash);
+      auto listing = listings.find(folderName);
+      if (listing == listings.end()) listing = listings.emplace(folderName, ListPackFolder(folderName)).first;
+      if (listing->second.state == PackFolderListing::kMissing) continue;
+      std::string name = file.substr(slash + 1);
+      for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+      if (listing->second.state == PackFolderListing::kListed && !listing->second.notRegular.count(name))
+        continue;
       try {
-        platform::CheckSoundFileReadable(SoundFilePath(file));
+        platform::CheckSoundFileKind(SoundFilePath(file));
       } catch (const std::exception& failure) {
         FailOneShot("StartMenu", file, AsSoundError(failure));
       }

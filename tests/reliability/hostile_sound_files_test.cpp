@@ -83,7 +83,7 @@ const std::vector<HostileFile>& HostileFiles() {
        },
        "67108866 bytes of sound data"},
       {"unreadable (mode 000)", [](const std::string& p) { ::chmod(p.c_str(), 0); },
-       "Permission denied", true, true},
+       "Permission denied", false, true},
       {"valid, padded to 6 GB (sparse)", [](const std::string& p) { Truncate(p, 6 * kGiB); }, nullptr},
   };
   return files;
@@ -164,6 +164,19 @@ TEST_F(HostileSoundFiles, AnUnreadableFolderSaysPermissionDenied) {
   EXPECT_NE(outcome.report.find("Cannot read " + music + "/ambience.wav: Permission denied"),
             std::string::npos)
       << outcome.report;
+}
+
+// The cues' folder cannot be listed, so start-up looks at each cue in it.
+TEST_F(HostileSoundFiles, AnUnreadableCueFolderIsRefusedAtStartUp) {
+  if (!fake::CanBeDeniedAccess()) GTEST_SKIP() << "cannot drop root's privileges here";
+  const std::string menu = folder.path() + "/menu";
+  ::chmod(menu.c_str(), 0);
+  const fake::ChildOutcome outcome = RunGameInChild(true);
+  ::chmod(menu.c_str(), 0755);
+  ASSERT_TRUE(outcome.exited && !outcome.timedOut);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.report.find("Permission denied"), std::string::npos) << outcome.report;
+  EXPECT_NE(outcome.report.find("StartMenu: "), std::string::npos) << outcome.report;
 }
 
 TEST_F(HostileSoundFiles, AnUnreadablePackFolderSaysPermissionDenied) {
