@@ -18,11 +18,8 @@ constexpr double kSilenceBelowDb = -45.0;  // relative to the loudest window
 constexpr double kMarginSeconds = 0.004;   // silence left before the word
 // After the word's last window above the silence mark, its own fall into
 // silence (the breath of a final "s", the release of a "t") is kept for this
-// long and faded out by this much, slowly first and then faster, so the
-// word dies away instead of stopping.
+// long; the pack's end fade (ends.h) then takes it down into silence.
 constexpr double kReleaseSeconds = 0.02;  // and no longer: spoken coordinates run together
-constexpr double kReleaseFadeDb = 0.0;
-constexpr double kReleaseCurve = 1.5;
 constexpr float kDurationStretch = 0.9f;
 
 cst_voice* Voice() {
@@ -37,8 +34,8 @@ cst_voice* Voice() {
   return voice;
 }
 
-// Cuts leading silence and trailing silence, judged on 5 ms windows; the
-// word's release into silence is kept and faded.
+// Cuts leading and trailing silence, judged on 5 ms windows, keeping the
+// word's release into silence.
 Signal Trim(const Signal& s, int rate) {
   const size_t w = Samples(rate, kWindowSeconds);
   const size_t windows = s.size() / w;
@@ -61,10 +58,6 @@ Signal Trim(const Signal& s, int rate) {
   const size_t sounding = last * w;
   const size_t end = std::min(s.size(), sounding + Samples(rate, kReleaseSeconds));
   Signal out(s.begin() + long(begin), s.begin() + long(end));
-  const size_t release = end - sounding;
-  for (size_t k = 0; k < release; ++k)
-    out[out.size() - release + k] *=
-        std::pow(10.0, -kReleaseFadeDb * std::pow(double(k + 1) / double(release), kReleaseCurve) / 20.0);
   FadeEnds(out, rate, 0.002, 0.003);
   return out;
 }
