@@ -55,7 +55,16 @@ int ReplaySession(const Options& options, const std::string& folder,
   settings.folder = folder;
   settings.realTime = options.realTime;
   if (openSound) settings.openSound = [&volume] { return volume->CreateSoundDevice(); };
-  settings.setVolumes = [&volume](journal::VolumeSteps steps) { volume->SetVolumeSteps(steps.master, steps.music); };
+  // Steps in the journal's first pass come before there is a device: the
+  // volume starts at them.
+  journal::VolumeSteps firstSteps;
+  settings.setVolumes = [&volume, &firstSteps](journal::VolumeSteps steps) {
+    if (volume) {
+      volume->SetVolumeSteps(steps.master, steps.music);
+    } else {
+      firstSteps = steps;
+    }
+  };
   settings.exit = [&](int status) {
     if (closeSound) closeSound();
     if (!options.transcript.empty()) {
@@ -98,6 +107,8 @@ int ReplaySession(const Options& options, const std::string& folder,
   platform::ComfortSettings comforts;
   comforts.openSoundDevice = std::move(openSound);
   comforts.tickFile = std::move(tickFile);
+  comforts.masterStep = firstSteps.master;
+  comforts.musicStep = firstSteps.music;
   volume = std::make_unique<platform::ComfortPlatform>(*replay, comforts);
   platform::Install(replay.get());
   RunGame();

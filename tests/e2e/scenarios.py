@@ -587,7 +587,7 @@ def journal_survives(binary):
             g.cleanup()
 
         hung_up = os.path.join(folder, "hung-up.qmj")
-        g = Game(binary, args=["--record", hung_up])
+        g = Game(binary, args=["--record", hung_up, "--master-volume", "-6"])
         try:
             settle_menu(g)
             g.proc.send_signal(signal.SIGHUP)
@@ -596,6 +596,22 @@ def journal_survives(binary):
             r = replay(g, hung_up)
             check(r.returncode == 0, "the journal of a run ended by SIGHUP: %d %s" % (
                 r.returncode, r.stderr.strip()))
+            # The run started 6 dB down: a real-time replay starts there too.
+            conf = os.path.join(folder, "alsoft.conf")
+            with open(conf, "w") as f:
+                f.write("[general]\ndrivers=wave\n[wave]\nfile=%s\n" % os.path.join(folder, "replay.wav"))
+            rt = subprocess.run([g.binary, "--replay", hung_up, "--real-time"], env=dict(env, ALSOFT_CONF=conf),
+                                capture_output=True, text=True, timeout=30)
+            check(rt.returncode == 0, "the real-time replay of a run started lower: %d %s" % (
+                rt.returncode, rt.stderr.strip()))
+            cue = "menu/mnuStartDemo.wav"
+            heard = g.listen().loudness(cue).max()
+            rate, samples = listen.read_mix(os.path.join(folder, "replay.wav"))
+            again = listen.Timeline(rate, samples, g.freqs).loudness(cue).max()
+            ratio_db = 20 * np.log10(max(again, 1e-9) / max(heard, 1e-9))
+            check(abs(ratio_db) < 1.5, "the replay's prompt %.1f dB from the run's (%.4f, %.4f)" % (
+                ratio_db, again, heard), g)
+            print("a run started 6 dB down: its real-time replay's prompt %+.2f dB from the run's" % ratio_db)
         finally:
             g.stop()
             g.cleanup()
