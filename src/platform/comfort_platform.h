@@ -45,6 +45,9 @@ struct ComfortSettings {
   // when none answers), else from a speech file (removed after loading) on
   // the game's sound device, when that is open. Either may be empty.
   std::function<bool(const std::string&)> speakThroughService;
+  // Ends what the speech service still says of the latest message: OK on a
+  // box the player has read ends its voice, whoever speaks it.
+  std::function<void()> stopServiceSpeech;
   std::function<std::string(const std::string&)> writeSpeechFile;
   // The player's screen reader for the game's spoken lines (--speech
   // screen-reader); empty: the pack's recordings speak.
@@ -133,6 +136,7 @@ class ComfortPlatform : public Platform {
 
   std::unique_ptr<SoundBuffer> voice_;  // a message spoken with no box to wait on
   bool holding_ = false;                // the game waits for a message to be spoken
+  bool serviceSpeaks_ = false;          // the latest message went to the speech service
 
   bool paused_ = false;
   uint32_t frozenMs_ = 0;  // time spent paused, which the game's clock never saw

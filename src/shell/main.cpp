@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     return SoundFilePathBeside(folder, SoundFile::Delimiter);
   };
   comforts.speakThroughService = SayThroughSpeechService;
+  comforts.stopServiceSpeech = StopSpeechServiceMessage;
   comforts.writeSpeechFile = WriteFliteSpeechFile;
   if (options.screenReader) {
     std::string why;

@@ -9,7 +9,7 @@ import time
 
 import numpy as np
 
-from harness import Game, wait_until
+from harness import BOX_READ_S, Game, wait_until
 from scenarios import FAINT, THRESHOLD, Failure, check, settle_menu, start_level
 
 TICK = "sounds/alphanumerics/delimiter.wav"
@@ -364,7 +364,8 @@ def spoken_box_unshown(binary):
 def spoken_box_service(binary):
     """With a speech-dispatcher answering, each box's text goes to it (its
     log shows the words) while the box waits, and the game's own voice
-    stays silent; OK on each box, and the game ends with its failure."""
+    stays silent; OK on each box cancels what the service still says of it,
+    and the game ends with its failure."""
     folder = tempfile.mkdtemp(prefix="quillmarsh-speechd-")
     conf = os.path.join(folder, "conf")
     os.makedirs(conf)
@@ -381,12 +382,12 @@ def spoken_box_service(binary):
          "-P", os.path.join(folder, "pid"), "-l", "5"],
         env=dict(os.environ, HOME=folder), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def queued(text):
+    def log():
         try:
             with open(log_path, errors="replace") as f:
-                return "Queueing message |%s|" % text in f.read()
+                return f.read()
         except OSError:
-            return False
+            return ""
 
     try:
         end = time.monotonic() + 10
@@ -398,12 +399,17 @@ def spoken_box_service(binary):
         try:
             _check_box_fonts(g)
             texts = _broken_pack_boxes(g.folder)
-            for caption, text in zip(("Quillmarsh", "Error"), texts):
+            for n, (caption, text) in enumerate(zip(("Quillmarsh", "Error"), texts), 1):
                 box = g.wait_for_box(caption)
                 check(box, "the %r box should show" % caption, g)
-                check(wait_until(lambda: queued(text), 5), "speech-dispatcher should get %r" % text, g)
+                check(wait_until(lambda: "Queueing message |%s|" % text in log(), 5),
+                      "speech-dispatcher should get %r" % text, g)
+                time.sleep(BOX_READ_S)  # the player reads it
                 check(box in g.message_boxes(), "the %r box should wait for OK" % caption, g)
                 g.press_ok(box)
+                check(wait_until(lambda: log().count("CANCEL SELF") == n, 5),
+                      "OK on the %r box should cancel its speech (%d cancels)" % (caption, log().count("CANCEL SELF")),
+                      g)
             status = g.wait_exit(10)
             g.stop()
             check(status not in (None, 0), "the game should end with a failure, got %s" % status, g)

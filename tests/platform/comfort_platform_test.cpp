@@ -275,6 +275,7 @@ class SpokenBoxes : public ::testing::Test {
       toService.push_back(text);
       return serviceAnswers;
     };
+    s.stopServiceSpeech = [this] { ++serviceStops; };
     s.writeSpeechFile = [this](const std::string& text) {
       spoken.push_back(text);
       const std::string path = folder.path() + "/said" + std::to_string(spoken.size()) + ".wav";
@@ -288,6 +289,7 @@ class SpokenBoxes : public ::testing::Test {
   ReadBoxPlatform p{folder.path()};
   bool serviceAnswers = false;
   std::vector<std::string> toService, spoken;
+  int serviceStops = 0;
 };
 
 TEST_F(SpokenBoxes, TheSpeechServiceGetsTheTextWhenItAnswers) {
@@ -346,6 +348,29 @@ TEST_F(SpokenBoxes, OkOnABoxThePlayerReadEndsItsVoice) {
   EXPECT_EQ(p.CallsOf("release", "said1.wav").size(), 1u);  // gone with the box
   EXPECT_THROW(comfort.EndProgram(3), fake::ProgramEnded);
   EXPECT_EQ(p.now, before);  // nothing was waited for
+}
+
+// OK on a box the player read ends the service's voice too; a box that came
+// back at once (it could not show) leaves the service to finish, and so does
+// a message the game's own voice speaks.
+TEST_F(SpokenBoxes, OkOnABoxThePlayerReadEndsTheServicesVoice) {
+  struct Case {
+    const char* name;
+    bool boxShows, serviceAnswers;
+    int stops;
+  } cases[] = {{"read box, service", true, true, 1},
+               {"unshown box, service", false, true, 0},
+               {"read box, own voice", true, false, 0}};
+  for (const Case& c : cases) {
+    serviceAnswers = c.serviceAnswers;
+    serviceStops = 0;
+    fake::FakePlatform quick(folder.path());
+    platform::Platform& inner = c.boxShows ? static_cast<platform::Platform&>(p) : quick;
+    platform::ComfortPlatform comfort(inner, Settings());
+    auto device = comfort.CreateSoundDevice();
+    comfort.MessageBox("Quillmarsh", "first");
+    EXPECT_EQ(serviceStops, c.stops) << c.name;
+  }
 }
 
 }  // namespace

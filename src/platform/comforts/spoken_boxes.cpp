@@ -18,7 +18,10 @@ void ComfortPlatform::MessageBox(const std::string& caption, const std::string& 
   voice_ = Speak(text);
   const auto shown = std::chrono::steady_clock::now();
   inner_.MessageBox(caption, text);
-  if (std::chrono::steady_clock::now() - shown >= std::chrono::milliseconds(kBoxReadMs)) voice_.reset();
+  if (std::chrono::steady_clock::now() - shown < std::chrono::milliseconds(kBoxReadMs)) return;
+  voice_.reset();
+  if (serviceSpeaks_ && settings_.stopServiceSpeech) settings_.stopServiceSpeech();
+  serviceSpeaks_ = false;
 }
 
 void ComfortPlatform::EndProgram(int status) {
@@ -61,7 +64,8 @@ std::unique_ptr<SoundBuffer> ComfortPlatform::Speak(const std::string& text) {
       words += c;
     }
   }
-  if (settings_.speakThroughService && settings_.speakThroughService(words)) return nullptr;
+  serviceSpeaks_ = settings_.speakThroughService && settings_.speakThroughService(words);
+  if (serviceSpeaks_) return nullptr;
   if (!device_ || !settings_.writeSpeechFile) return nullptr;
   std::string path;
   try {

@@ -6,8 +6,11 @@
 #include <string>
 
 // Says `text` through speech-dispatcher (the player's own voice and rate).
-// False when no speech-dispatcher answers; never starts one.
+// False when no speech-dispatcher answers; never starts one. The message
+// before goes on to its end.
 bool SayThroughSpeechService(const std::string& text);
+// Ends what speech-dispatcher still says of the latest message.
+void StopSpeechServiceMessage();
 
 // Writes `text` as Flite speech (16-bit mono) to a new file under the system's
 // temporary folder and returns its path; the caller removes it. Throws
