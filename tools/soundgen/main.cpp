@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "ends.h"
 #include "levels.h"
@@ -19,7 +20,14 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   size_t files = 0, bytes = 0;
-  for (const soundgen::PackEntry& entry : soundgen::PackEntries()) {
+  const std::vector<soundgen::PackEntry>* entries = nullptr;
+  try {
+    entries = &soundgen::PackEntries();
+  } catch (const std::exception& e) {  // the makers and the game's table disagree
+    std::fprintf(stderr, "soundgen: %s\n", e.what());
+    return 1;
+  }
+  for (const soundgen::PackEntry& entry : *entries) {
     bool wanted = argc == 2;
     for (int i = 2; i < argc; ++i) wanted = wanted || entry.path.find(argv[i]) != std::string::npos;
     if (!wanted) continue;
