@@ -19,6 +19,8 @@ constexpr int16_t kStrikeReach = 15;     // cells; a strike this far away or mor
 constexpr double kDamageFactor = 1.5;    // health per cell inside the reach
 constexpr int32_t kRestMs = 3000;        // between two attacks (strictly more)
 constexpr uint8_t kStrikesPerAppearance = 3;
+constexpr uint16_t kStrikeRumble = 0xC000;
+constexpr uint32_t kStrikeRumbleMs = 350;
 constexpr int32_t kWaitAfterVanishingLow = 3000, kWaitAfterVanishingHigh = 8000;
 
 // The boss's calls sound from its spot, placed before they start.
@@ -66,6 +68,8 @@ void Strike() {
     PlayerHit(static_cast<int16_t>(RoundHalfEven((kStrikeReach - d) * kDamageFactor)));
     PlaySound(SoundFile::Hurt, 0);
   }
+  // Felt on a pad that can rumble, hit or not (stronger than a hit's alone).
+  platform::Current().Rumble(kStrikeRumble, kStrikeRumbleMs);
   ++Boss.AttackCount;
   if (Boss.AttackCount < kStrikesPerAppearance) {
     Boss.State = kBossResting;

@@ -21,6 +21,8 @@ Flag PlayerDown = kFalse;
 namespace {
 
 constexpr int kMudPatches = 6;
+constexpr uint16_t kHitRumble = 0x8000;
+constexpr uint32_t kHitRumbleMs = 200;
 constexpr int kPatchWidth = 10;
 constexpr int kPatchHeight = 8;
 
@@ -76,6 +78,7 @@ void GenerateMap() {
 void ResetLevelNumber() { LevelNumber = 0; }
 
 void PlayerHit(int16_t damage) {
+  platform::Current().Rumble(kHitRumble, kHitRumbleMs);  // felt where a pad can rumble
   const int16_t remaining = int16_t(int16_t(PlayerHealth) - damage);
   if (remaining > 0) {
     PlayerHealth = uint8_t(remaining);

@@ -49,6 +49,7 @@ struct ComfortSettings {
   // box the player has read ends its voice, whoever speaks it.
   std::function<void()> stopServiceSpeech;
   std::function<std::string(const std::string&)> writeSpeechFile;
+  bool rumble = true;  // the game's rumbles reach the pads (--rumble off: not)
   // The player's screen reader for the game's spoken lines (--speech
   // screen-reader); empty: the pack's recordings speak.
   std::shared_ptr<ScreenReader> screenReader;
@@ -79,6 +80,11 @@ class ComfortPlatform : public Platform {
   ScreenReader* ScreenReaderVoice() override;
   std::string ReadRecord() override { return inner_.ReadRecord(); }
   void WriteRecord(const std::string& text) override { inner_.WriteRecord(text); }
+  void Rumble(uint16_t strength, uint32_t ms) override {
+    if (settings_.rumble) inner_.Rumble(strength, ms);
+  }
+  // The keys the pads hold, as of the last yield: bit 7 for down.
+  const uint8_t* padKeys() const { return padKeys_; }
 
   bool paused() const { return paused_; }
   int masterStep() const { return masterStep_; }
@@ -105,6 +111,7 @@ class ComfortPlatform : public Platform {
 
  private:
   bool ReadKeys();  // false when the keyboard cannot be read
+  void ReadPad();
   bool Down(int key) const { return (keys_[key] & 0x80) != 0; }
   bool Pressed(int key) const { return Down(key) && (previous_[key] & 0x80) == 0; }
   bool Released(int key) const { return !Down(key) && (previous_[key] & 0x80) != 0; }
@@ -126,6 +133,8 @@ class ComfortPlatform : public Platform {
   std::unique_ptr<InputDevice> keyboard_;
   uint8_t keys_[256] = {};
   uint8_t previous_[256] = {};
+  uint8_t padKeys_[256] = {};  // laid over the keyboard, the comforts' and the game's
+  double stickRate_ = 0.0;     // degrees a second the pad's stick turns
 
   std::set<ComfortBuffer*> buffers_;
   SoundDevice* device_ = nullptr;  // the inner device of the game's newest sound device

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gamepad.h"
 #include "platform/input.h"
 #include "platform/screen_reader.h"
 #include "platform/sound.h"
@@ -53,6 +54,20 @@ class Platform {
   // reads "" and forgets what it is given.
   virtual std::string ReadRecord() { return ""; }
   virtual void WriteRecord(const std::string& text) { (void)text; }
+
+  // The gamepads plugged in now, read at each yield by the comforts (which
+  // turn them into keys and mouse items, so the game and its journal see only
+  // those); false without any.
+  virtual bool ReadGamepad(GamepadState& state) {
+    (void)state;
+    return false;
+  }
+  // A short shake of the pads that can (strength 0..65535), so the player
+  // feels a cue they may not hear in the mix; nothing where none can.
+  virtual void Rumble(uint16_t strength, uint32_t ms) {
+    (void)strength;
+    (void)ms;
+  }
 };
 
 Platform& Current();

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   comforts.packFolder = options.pack;
   comforts.masterStep = options.masterVolume;
   comforts.musicStep = options.musicVolume;
+  comforts.rumble = options.rumble;
   // Found below the journal: the comforts' own lookups are none of the game's reads.
   comforts.tickFile = [folder = real->ExecutableFolder()] {
     return SoundFilePathBeside(folder, SoundFile::Delimiter);

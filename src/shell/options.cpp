@@ -217,6 +217,8 @@ const std::vector<OptionEntry>& OptionTable() {
        true, Volume(&Options::masterVolume)},
       {"music-volume", "DB", "start with the music this many dB lower still: 0, -3 ... -45, or off",
        true, Volume(&Options::musicVolume)},
+      {"rumble", "on|off", "a gamepad that can rumble shakes when you are hit and when the boss strikes (on, the default)",
+       true, OnOff(&Options::rumble)},
       {"speech", "recorded|screen-reader",
        "who says the game's lines: the pack's recorded voice (the default) or your screen reader",
        true, Speech()},
@@ -326,6 +328,14 @@ std::string HelpText() {
          "\nWhen a game ends its summary is spoken, and the best game is kept in\n"
          "$XDG_DATA_HOME/quillmarsh/best-game (~/.local/share when XDG_DATA_HOME is\n"
          "unset); a damaged one is set aside as best-game.damaged.\n"
+         "\nA gamepad (any SDL knows; plug it in or out at any time):\n"
+         "  left stick left / right, d-pad left / right   turn (the stick up to 120 a second)\n"
+         "  left stick up / down, right / left shoulder   walk forward / back\n"
+         "  A (south)        fire in a level, confirm in the menu (Space and Return)\n"
+         "  right trigger    fire          X (west)  reload (R)     B (east)  locator (E)\n"
+         "  Y (north)        position (C)  left trigger  turn about (Ctrl+S)\n"
+         "  Back  Escape     Start  pause (P)    Guide or right stick press  help (F1)\n"
+         "  d-pad up / down  Up / Down     left stick press  stand still (Left Shift)\n"
          "\nMessage boxes are also read aloud: by speech-dispatcher when it runs, else\n"
          "in the game's own voice.\n";
   return out.str();

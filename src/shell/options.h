@@ -13,6 +13,7 @@ struct Options {
   bool version = false;
   bool listDevices = false;
   bool hrtf = true;        // headphones; off for speakers
+  bool rumble = true;      // a gamepad that can rumble shakes at a hit and a boss's strike
   std::string device;      // the output device by name; empty: the default one
   std::string pack;        // a sound pack's folder (absolute); empty: the one beside the program
   int masterVolume = 0;    // 3 dB steps below full, up to platform::kSilentVolumeStep

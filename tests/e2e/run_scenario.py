@@ -6,13 +6,14 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import comfort_scenarios  # noqa: E402
+import pad_scenarios  # noqa: E402
 import record_scenarios  # noqa: E402
 import scenarios  # noqa: E402
 import speech_scenarios  # noqa: E402
 import window_scenarios  # noqa: E402
 
 SCENARIOS = dict(scenarios.SCENARIOS, **comfort_scenarios.SCENARIOS, **speech_scenarios.SCENARIOS,
-                 **window_scenarios.SCENARIOS, **record_scenarios.SCENARIOS)
+                 **window_scenarios.SCENARIOS, **record_scenarios.SCENARIOS, **pad_scenarios.SCENARIOS)
 
 
 def main():

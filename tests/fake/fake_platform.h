@@ -163,6 +163,19 @@ class FakePlatform : public platform::Platform {
   }
   std::string record;
   int recordReads = 0, recordWrites = 0;
+  // The pads plugged in (a test sets it, at a yield say), and the rumbles asked for.
+  bool ReadGamepad(platform::GamepadState& state) override {
+    state = pad;
+    return pad.connected;
+  }
+  void Rumble(uint16_t strength, uint32_t ms) override { rumbles.push_back({now, strength, ms}); }
+  platform::GamepadState pad;
+  struct RumbleCall {
+    uint32_t tick;
+    uint16_t strength;
+    uint32_t ms;
+  };
+  std::vector<RumbleCall> rumbles;
 
   // ---- the virtual clock ----
   uint32_t now = 1000;          // starts away from 0 so "tick 0" timers are visible

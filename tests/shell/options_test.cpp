@@ -63,6 +63,8 @@ TEST(Options, EachOptionSetsItsField) {
   EXPECT_TRUE(Read({"--help"}).help);
   EXPECT_TRUE(Read({"--version"}).version);
   EXPECT_TRUE(Read({"--hrtf=off", "--hrtf", "on"}).hrtf);  // the last one counts
+  EXPECT_TRUE(Read({}).rumble);
+  EXPECT_FALSE(Read({"--rumble", "off"}).rumble);
 }
 
 TEST(Options, ARelativePackIsTakenFromTheCurrentFolder) {
@@ -82,9 +84,9 @@ TEST(Options, BadOnesGetOneLineNamingThemAndTheChoices) {
   } cases[] = {
       {{"--bogus"},
        "quillmarsh: unknown option \"--bogus\"; the options are --hrtf, --device, --list-devices, "
-       "--pack, --master-volume, --music-volume, --speech, --record, --force, --replay, --transcript, --real-time, --help, --version (see --help)"},
+       "--pack, --master-volume, --music-volume, --rumble, --speech, --record, --force, --replay, --transcript, --real-time, --help, --version (see --help)"},
       {{"level2"}, "quillmarsh: unknown option \"level2\"; the options are --hrtf, --device, "
-                   "--list-devices, --pack, --master-volume, --music-volume, --speech, --record, --force, --replay, --transcript, --real-time, --help, --version (see --help)"},
+                   "--list-devices, --pack, --master-volume, --music-volume, --rumble, --speech, --record, --force, --replay, --transcript, --real-time, --help, --version (see --help)"},
       {{"--hrtf", "maybe"}, "quillmarsh: --hrtf wants on or off, not \"maybe\""},
       {{"--hrtf"}, "quillmarsh: --hrtf wants a value: on|off"},
       {{"--device="}, "quillmarsh: --device wants a name that is not empty, not \"\""},
@@ -113,8 +115,11 @@ TEST_F(SettingsFile, HoldsTheSameSettingsAndTheCommandLineWins) {
         "pack = pack\n"
         "master-volume = -6\n"
         "music-volume = -12\n"
-        "speech = screen-reader\n");
+        "speech = screen-reader\n"
+        "rumble = off\n");
   const Options fromFile = Read({}, path);
+  EXPECT_FALSE(fromFile.rumble);
+  EXPECT_TRUE(Read({"--rumble=on"}, path).rumble);
   EXPECT_TRUE(fromFile.screenReader);
   EXPECT_FALSE(Read({"--speech", "recorded"}, path).screenReader);
   EXPECT_FALSE(fromFile.hrtf);
@@ -134,9 +139,9 @@ TEST_F(SettingsFile, BadLinesGetOneLineWithTheirNumber) {
     std::string message;
   } cases[] = {
       {"hrtf = off\nvolume = 3\n",
-       " line 2: unknown setting \"volume\"; the settings are hrtf, device, pack, master-volume, music-volume, speech"},
+       " line 2: unknown setting \"volume\"; the settings are hrtf, device, pack, master-volume, music-volume, rumble, speech"},
       {"help = yes\n",
-       " line 1: unknown setting \"help\"; the settings are hrtf, device, pack, master-volume, music-volume, speech"},
+       " line 1: unknown setting \"help\"; the settings are hrtf, device, pack, master-volume, music-volume, rumble, speech"},
       {"hrtf off\n", " line 1: \"hrtf off\" is not \"setting = value\""},
       {"\n\nhrtf = yes\n", " line 3: hrtf wants on or off, not \"yes\""},
   };

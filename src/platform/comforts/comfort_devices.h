@@ -116,4 +116,7 @@ class ComfortMouse : public InputDevice {
   int32_t event_ = 0;
 };
 
+// The game's keyboard with the keys the pads hold laid over it (gamepad.cpp).
+std::unique_ptr<InputDevice> WithPadKeys(ComfortPlatform& owner, std::unique_ptr<InputDevice> keyboard);
+
 }  // namespace platform

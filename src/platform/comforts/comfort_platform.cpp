@@ -60,6 +60,7 @@ class ComfortInputService : public InputService {
   std::unique_ptr<InputDevice> CreateDevice(const std::string& name) override {
     std::unique_ptr<InputDevice> device = inner_->CreateDevice(name);
     if (name == "guid_SysMouse" && *alive_) return std::make_unique<ComfortMouse>(owner_, std::move(device));
+    if (name == "GUID_SysKeyboard" && *alive_) return WithPadKeys(owner_, std::move(device));
     return device;
   }
 
@@ -123,6 +124,7 @@ std::string ComfortPlatform::ExecutableFolder() {
 
 bool ComfortPlatform::ReadKeys() {
   std::copy(std::begin(keys_), std::end(keys_), std::begin(previous_));
+  ReadPad();
   try {
     if (!keyboard_) {
       keyService_ = inner_.CreateInputService();
@@ -132,6 +134,7 @@ bool ComfortPlatform::ReadKeys() {
       keyboard_->Acquire();
     }
     keyboard_->GetDeviceStateKeyboard(keys_);
+    for (int key = 0; key < 256; ++key) keys_[key] |= padKeys_[key];
     return true;
   } catch (const Error&) {
     keyboard_.reset();  // made again at the next yield

@@ -44,6 +44,8 @@ class RecordingPlatform : public platform::Platform {
   platform::ScreenReader* ScreenReaderVoice() override;
   std::string ReadRecord() override;
   void WriteRecord(const std::string& text) override;
+  // A shake of the pad changes nothing the game reads: passed on, not journaled.
+  void Rumble(uint16_t strength, uint32_t ms) override { inner_.Rumble(strength, ms); }
 
   // Ends the journal as if the platform had ended the program in the yield
   // now running (the window closed, a stop signal, a test's deadline).

@@ -25,8 +25,10 @@
 #include "platform/openal/openal_device.h"
 #include "platform/record_file.h"
 #include "platform/sdl/input_hub.h"
+#include "platform/sdl/sdl_gamepads.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/test_pad.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/wake_plan.h"
@@ -77,6 +79,7 @@ class SdlPlatform : public Platform {
     hub_.onCaptureChanged = [this] { UpdateCapture(); };
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ >= 0) SDL_AddEventWatch(&SdlPlatform::WakeOnPush, this);
+    StartTestPad();
   }
   ~SdlPlatform() override {
     hub_.onCaptureChanged = nullptr;
@@ -107,13 +110,18 @@ class SdlPlatform : public Platform {
 
   void DoEvents() override {
     if (stopRequested) EndProgram(0);
-    const int32_t allowanceMs = TakeSleepAllowance();
+    int32_t allowanceMs = TakeSleepAllowance();
+    // A pad's moves come through SDL's pump, not the X socket: with one
+    // plugged in every yield pumps, and none sleeps past the 4 ms grid.
+    const bool padOpen = pads_.AnyOpen();
+    if (padOpen) allowanceMs = -1;
+    PlayTestPad();
     const bool any = HandleQueued();
     // Pumping SDL reads the X socket even when it has nothing; pump only when
     // the display has something for us (waiting for it until the next wake
     // when nothing else is pending, rather than spin a core), and now and then
     // regardless.
-    if (WaitForInput(!any, allowanceMs) || PumpOverdue()) {
+    if (WaitForInput(!any, allowanceMs) || PumpOverdue() || padOpen) {
       SDL_PumpEvents();
       lastPump_ = SDL_GetTicks();
     }
@@ -280,6 +288,11 @@ class SdlPlatform : public Platform {
 
   std::string ExecutableFolder() override { return OwnExecutableFolder(); }
   std::string ReadRecord() override { return ReadRecordFile(RecordFilePath()); }
+  bool ReadGamepad(GamepadState& state) override {
+    state = pads_.Read();
+    return state.connected;
+  }
+  void Rumble(uint16_t strength, uint32_t ms) override { pads_.Rumble(strength, ms); }
   void WriteRecord(const std::string& text) override { WriteRecordFile(RecordFilePath(), text); }
 
  private:
@@ -291,6 +304,7 @@ class SdlPlatform : public Platform {
         if (window_ && event.window.windowID == window_->Handle()) HandleWindowEvent(event.window);
         return;
       default:
+        if (pads_.Handle(event)) return;
         for (const MouseItem& item : MouseItemsFromEvent(event)) hub_.DeliverMouse(item);
         return;
     }
@@ -327,6 +341,7 @@ class SdlPlatform : public Platform {
   }
 
   InputHub hub_;
+  SdlGamepads pads_;
   std::unique_ptr<SdlWindow> window_;
   std::map<int32_t, EventReceiver> receivers_;
   int32_t lastEvent_ = 0;
