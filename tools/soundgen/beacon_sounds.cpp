@@ -41,12 +41,17 @@ Sound AmmoBoxHum() {
     const double phase = rng.Range(0, 2 * kPi);
     for (size_t i = 0; i < n; ++i) s[i] += gain * LoopSine(i, n, mains * len * h, phase);
   }
-  // The bursts: each swells and falls smoothly (a hard edge would spread the
-  // buzz over the whole band), the buzz low between them.
-  constexpr double kBurst = 0.1;
+  // The bursts: each swells in 25 ms, holds for 60 ms and falls as smoothly
+  // (a hard edge would spread the buzz over the whole band), the buzz low
+  // between them.
+  constexpr double kRamp = 0.025, kHold = 0.06;
   for (size_t i = 0; i < n; ++i) {
     const double t = std::fmod(double(i) / R * bursts / len, 1.0) * len / bursts;
-    s[i] *= 0.03 + (t < kBurst ? std::pow(std::sin(kPi * t / kBurst), 2) : 0.0);
+    double e = 0;
+    if (t < kRamp) e = std::pow(std::sin(kPi / 2 * t / kRamp), 2);
+    else if (t < kRamp + kHold) e = 1;
+    else if (t < 2 * kRamp + kHold) e = std::pow(std::cos(kPi / 2 * (t - kRamp - kHold) / kRamp), 2);
+    s[i] *= 0.03 + e;
   }
   // Arcs: short trains of sparks, each a broadband snap.
   Signal arcs = Zeros(R, len);
