@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "platform/error.h"
 #include "platform/wav_file.h"
@@ -82,8 +83,10 @@ TEST(WavFile, MissingFileIsFileNotFound) {
 
 namespace {
 
+// The process's id in the name: ctest runs each test beside its twin in
+// the planned-sleeps suite, and both would write the same file.
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               std::streamsize(bytes.size()));
   return path;
