@@ -326,7 +326,11 @@ def spoken_box(binary):
               "OK at %.2f s should end the first voice, quiet from %s" % (ok_at, cut), g)
         again = _speech_span(g.mix_path, cut)
         check(again is not None, "the second box's text should be heard", g)
-        check(again[0] - ok_at < 1.0, "the second voice at %.2f s, OK at %.2f s" % (again[0], ok_at), g)
+        # Had OK not ended the first voice, the second would wait for its end
+        # (the synthesis itself may take a second on a slow machine).
+        check(again[0] < start + lengths[0] - 1.0,
+              "the second voice at %.2f s, OK at %.2f s, the first text's end at %.2f s"
+              % (again[0], ok_at, start + lengths[0]), g)
         heard = again[1] - again[0]
         check(abs(heard - lengths[1]) < 0.8,
               "heard %.2f s of the second box's %.2f s of text" % (heard, lengths[1]), g)
