@@ -213,7 +213,9 @@ TEST(BadJournal, EveryCutKeepsItsWholePasses) {
     EXPECT_EQ(s.cutShort, !endMarkOnly) << "cut at " << n;
     EXPECT_GE(s.passes, before) << "cut at " << n;
     EXPECT_LE(s.passes, whole.passes) << "cut at " << n;
-    if (!endMarkOnly) EXPECT_LT(s.passes, whole.passes) << "cut at " << n;
+    if (!endMarkOnly) {
+      EXPECT_LT(s.passes, whole.passes) << "cut at " << n;
+    }
     EXPECT_LE(s.lastTick - s.firstTick, whole.lastTick - whole.firstTick);
     before = s.passes;
   }

@@ -31,9 +31,9 @@ struct Session {
   uint32_t killAtMs = 0;
   // Runs in the recording process before the recording starts (a limit on
   // the file size, say).
-  std::function<void()> beforeRecording;
+  std::function<void()> beforeRecording{};
   // The file to record into; empty: one in the runner's folder.
-  std::string journalPath;
+  std::string journalPath{};
 };
 
 inline void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
