@@ -109,7 +109,7 @@ inline constexpr Phrase kHelp[] = {
     {"help13", "In the menu, up and down choose, and return starts."},
     {"help14", "L in the menu teaches the sounds of the game."},
     {"help15", "B in the menu tells your best game."},
-    {"help16", "A gamepad works too: the left stick turns and walks, A fires, and the other buttons do what the keys do."},
+    {"help16", "A game pad works too: the left stick turns and walks, A fires, and the other buttons do what the keys do."},
 };
 
 // The words of a game's summary and of the best game, each said before its
