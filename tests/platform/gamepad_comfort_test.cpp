@@ -137,8 +137,9 @@ TEST_F(PadComforts, TheButtonsDoWhatTheirKeysDo) {
   PadAt(kInLevel + 7100, Pad());
   float yBefore = 0, yAfter = 0;
   p.onYield = [&](fake::FakePlatform& fp) {
-    if (fp.now == kInLevel + 4900) yBefore = PlayerY;
-    if (fp.now == kInLevel + 6500) yAfter = PlayerY;
+    // The last passes before and after the walk, whatever ticks the passes land on.
+    if (fp.now <= kInLevel + 4900) yBefore = PlayerY;
+    if (fp.now <= kInLevel + 6500) yAfter = PlayerY;
   };
   Play(kInLevel + 9000);
   auto playedAfter = [&](const std::string& file, uint32_t from) {

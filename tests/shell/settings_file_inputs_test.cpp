@@ -93,7 +93,7 @@ TEST(SettingsFileInputs, EndInTheirLineWithinASecond) {
     SCOPED_TRACE(c.name);
     if (c.needsDeniedAccess && !canDeny) continue;
     fake::TempFolder top;
-    ::chmod(top.path().c_str(), 0755);  // nobody may reach what is inside
+    ::chmod(top.path().c_str(), 0755);  // the user nobody may reach what is inside
     const std::string folder = top.path() + "/quillmarsh";
     fs::create_directory(folder);
     const std::string path = folder + "/quillmarsh.conf";
