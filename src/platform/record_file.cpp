@@ -163,7 +163,9 @@ bool WriteRecordFile(const std::string& path, const std::string& text) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::string fresh = path + kNewSuffix;
+  // A temporary file of this process's own: two games ending at once must
+  // not write into one file and rename it over the record half mixed.
+  const std::string fresh = path + kNewSuffix + "." + std::to_string(getpid());
   const std::string bytes = SealRecord(text);
   const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool ok = fd >= 0 && WriteAll(fd, bytes) && fsync(fd) == 0;

@@ -39,6 +39,14 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+// No save's temporary file is left in `folder` (one that cannot be listed holds none).
+bool NoTemporaryLeft(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("best-game.new", 0) == 0) return false;
+  return true;
+}
+
 void Put(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -112,7 +120,7 @@ TEST(RecordFilePath, FollowsXdgDataHomeAndIgnoresARelativeOne) {
 TEST_F(RecordFile, WhatIsWrittenIsReadBackAndTheFolderIsMade) {
   ASSERT_TRUE(WriteRecordFile(path, "level 3\nzombies 9\n"));
   EXPECT_EQ(ReadRecordFile(path), "level 3\nzombies 9\n");
-  EXPECT_FALSE(fs::exists(path + ".new"));
+  EXPECT_TRUE(NoTemporaryLeft(dir));
   EXPECT_EQ(Slurp(path).rfind("quillmarsh best game 1\n", 0), 0u);
   ASSERT_TRUE(WriteRecordFile(path, "level 4\n"));
   EXPECT_EQ(ReadRecordFile(path), "level 4\n");
@@ -210,7 +218,7 @@ TEST_F(RecordFile, ADiskThatRefusesCostsTheRecordWithOneLineAndKeepsTheOldOne) {
     if (c.oldKept) {
       EXPECT_EQ(ReadRecordFile(target), "level 5\n");
     }
-    EXPECT_FALSE(fs::exists(target + ".new"));
+    EXPECT_TRUE(NoTemporaryLeft(fs::path(target).parent_path().string()));
   }
 }
 
@@ -314,6 +322,34 @@ TEST_F(KilledWriter, AWriterKilledAtAnyMomentLeavesTheOldRecordOrTheNewOne) {
   // The kills came at every stage of a save: most rounds kept something new.
   EXPECT_GT(r.progressed, 100) << "the kills came before the first save of too many rounds";
   EXPECT_FALSE(fs::exists(path + ".damaged"));
+}
+
+// Two games that end at the same moment each replace the record whole: a
+// reader meanwhile always finds one of their records.
+TEST_F(KilledWriter, TwoGamesSavingAtOnceNeverMixTheirRecords) {
+  fs::create_directories(dir);
+  ASSERT_TRUE(WriteRecordFile(path, RecordNumber(0)));
+  constexpr int kSaves = 3000;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    if (writers[w] == 0) {
+      for (int n = 1; n <= kSaves; ++n) WriteRecordFile(path, RecordNumber(w * 100000 + n));
+      _exit(0);
+    }
+  }
+  int reads = 0, mixed = 0;
+  for (int running = 2; running > 0;) {
+    std::string text;
+    ++reads;
+    if (!platform::UnsealRecord(Slurp(path), text) || NumberIn(text) < 0) ++mixed;
+    for (pid_t& w : writers)
+      if (w > 0 && waitpid(w, nullptr, WNOHANG) == w) w = 0, --running;
+  }
+  std::string text;
+  EXPECT_TRUE(platform::UnsealRecord(Slurp(path), text));
+  EXPECT_EQ(mixed, 0) << "in " << reads << " reads";
+  EXPECT_TRUE(NoTemporaryLeft(dir));
 }
 
 // The same kills catch a save that writes the file in place: the test above
