@@ -249,7 +249,12 @@ TEST(BadJournal, EveryFlippedByteGivesAJournalOrAReason) {
   for (size_t at = 0; at < good.size(); ++at) {
     std::vector<uint8_t> b = good;
     b[at] ^= uint8_t(1 + rng() % 255);
-    (void)Refusal(b);  // either reading is fine; a crash or a hang is not
+    // Either reading is fine (a refusal is a BadJournal with its reason; any
+    // other exception fails the test); a crash or a hang is not.
+    const std::string why = Refusal(b);
+    if (at < sizeof kMagic) {
+      EXPECT_NE(why.find("not a Quillmarsh journal"), std::string::npos) << "byte " << at;
+    }
   }
 }
 
