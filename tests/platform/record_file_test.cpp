@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -239,6 +240,28 @@ struct KillResult {
   int progressed = 0;  // rounds in which a new record was kept
 };
 
+// How long a freshly forked child takes over its first save, in microseconds.
+long FirstSaveInChildUs(const std::string& path,
+                        const std::function<void(const std::string&, const std::string&)>& save) {
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const auto start = std::chrono::steady_clock::now();
+    save(path, RecordNumber(1));
+    const long us =
+        long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    _exit(write(fds[1], &us, sizeof us) == sizeof us ? 0 : 2);
+  }
+  close(fds[1]);
+  long us = 0;
+  if (read(fds[0], &us, sizeof us) != sizeof us) us = 0;
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  return us;
+}
+
 // Starts a child that saves records n, n+1, ... with `save`, telling the
 // parent through a pipe which one it begins; kills it after a random few
 // milliseconds; then reads the file. Many rounds, each one killed.
@@ -247,13 +270,12 @@ KillResult KillMidSave(const std::string& path, int rounds,
                        bool stopAtFirstBreak) {
   KillResult r;
   // Kills spread over a few saves' time, so they land at every stage of one.
-  const auto before = std::chrono::steady_clock::now();
-  constexpr int kTimedSaves = 5;
-  for (int i = 0; i < kTimedSaves; ++i) save(path + ".timing", RecordNumber(i));
+  // The time is a new child's first save, as in the rounds: after a fork the
+  // first writes to memory are copied (many more under AddressSanitizer), so
+  // the parent's own saves would be too quick a measure.
+  long saveUs = 0;
+  for (int i = 0; i < 3; ++i) saveUs = std::max(saveUs, FirstSaveInChildUs(path + ".timing", save));
   fs::remove(path + ".timing");
-  const auto saveUs =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before).count() /
-      kTimedSaves;
   std::mt19937 random(12345);
   std::uniform_int_distribution<long> delayUs(0, 3 * saveUs + 50);
   long last = 0;  // the record on file before this round
