@@ -8,6 +8,7 @@
 
 #include "audio/sound_bank.h"
 #include "fake/test_pack.h"
+#include "killing_zombie.h"
 #include "game/firing.h"
 #include "game/game_flow.h"
 #include "game/helpers.h"
@@ -330,20 +331,7 @@ TEST_F(GameFlow, ThreeRespawnsThenGameOverAndTheMenu) {
   std::vector<uint8_t> livesAtDeath;
   size_t deathsSeen = 0;
   p.onYield = [&](fake::FakePlatform& fp) {
-    if (LevelActive == kTrue && !armed) {
-      armed = true;
-      ZombiesActive = kTrue;
-      VoicesCueDone = kTrue;
-      Zombie.AttackInterval = 500;
-      Zombie.AttackDamage = 100;
-      Zombie.HitChance = 1;
-      Zombie.LastAttackAt = AsTick(fp.now);
-    }
-    if (armed) {
-      Zombie.X = PlayerX;
-      Zombie.Y = PlayerY + 1;
-      Zombie.State = 0;
-    }
+    KeepAKillingZombieBeside(fp, armed);
     const size_t deaths = fp.CallsOf("play", "sounds/player_death.wav").size();
     if (deaths > deathsSeen) livesAtDeath.push_back(PlayerLives);
     deathsSeen = deaths;

@@ -9,6 +9,7 @@
 
 #include "audio/learn_files.h"
 #include "fake/test_pack.h"
+#include "killing_zombie.h"
 #include "game/game_record.h"
 #include "shell/game_state.h"
 #include "shell/start_up.h"
@@ -193,20 +194,7 @@ TEST_F(GameRecord, AGameOverCountsEveryDeathAndSpeaksAfterTheGameOverCue) {
   AddSummaryWords();
   bool armed = false;
   p.onYield = [&](fake::FakePlatform& fp) {
-    if (LevelActive == kTrue && !armed) {
-      armed = true;
-      ZombiesActive = kTrue;
-      VoicesCueDone = kTrue;
-      Zombie.AttackInterval = 500;
-      Zombie.AttackDamage = 100;
-      Zombie.HitChance = 1;
-      Zombie.LastAttackAt = AsTick(fp.now);
-    }
-    if (armed) {
-      Zombie.X = PlayerX;
-      Zombie.Y = PlayerY + 1;
-      Zombie.State = 0;
-    }
+    KeepAKillingZombieBeside(fp, armed);
   };
   p.KeyPressAt(2000, kKeyReturn);
   Play(16000);
